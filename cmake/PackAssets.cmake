@@ -1,0 +1,11 @@
+# Copies the readable asset sources into the packaged folder.
+file(REMOVE_RECURSE ${DST})
+file(MAKE_DIRECTORY ${DST})
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*)
+foreach(f ${files})
+  if(NOT f STREQUAL "CMakeLists.txt")
+    get_filename_component(dir ${DST}/${f} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    file(COPY_FILE ${SRC}/${f} ${DST}/${f})
+  endif()
+endforeach()

@@ -1,0 +1,37 @@
+# Shared build rules: warnings as errors on our own code, sanitizers on everything.
+
+if(TOV_SANITIZE)
+  set(_san "-fsanitize=${TOV_SANITIZE}")
+  if(TOV_SANITIZE MATCHES "undefined")
+    string(APPEND _san " -fno-sanitize-recover=all")
+  endif()
+  string(APPEND CMAKE_CXX_FLAGS " ${_san} -fno-omit-frame-pointer")
+  string(APPEND CMAKE_C_FLAGS " ${_san} -fno-omit-frame-pointer")
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " ${_san}")
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " ${_san}")
+endif()
+
+# Apply the project's warning set to a target of our own code.
+function(tov_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# A library made of every source below the given folders; an interface target while it has none yet.
+function(tov_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;INCLUDES" ${ARGN})
+  set(srcs "")
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
+    list(APPEND srcs ${found})
+  endforeach()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${ARG_INCLUDES})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    tov_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${ARG_INCLUDES})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
