@@ -7,6 +7,7 @@
 #include "data/ScrambleParams.h"
 #include "data/ZoDataSaveLoadEncrypt.h"
 #include "data_files/JournalEnv.h"
+#include "engine/core/FileUtils.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ protected:
     void SetUp() override {
         m_pOld = engine::env();
         engine::setEnv(&m_env);
+        engine::FileUtils::getInstance()->reset();
         m_env.SetThreads(JournalEnv::Threads::Manual);
         ASSERT_TRUE(ZoDataSaveLoadEncrypt::WaitSaveDone());
     }
@@ -40,6 +42,7 @@ protected:
         while (m_env.QueuedThreads() > 0) m_env.RunQueued(0);
         EXPECT_TRUE(ZoDataSaveLoadEncrypt::WaitSaveDone());
         engine::setEnv(m_pOld);
+        engine::FileUtils::getInstance()->reset();
     }
 
     void Write(const std::string& text, const std::string& path, bool scrambled = true) {

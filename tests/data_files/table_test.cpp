@@ -15,6 +15,7 @@
 #include "data/ZoDataBase.h"
 #include "data/ZoDataRecords.h"
 #include "data_files/JournalEnv.h"
+#include "engine/core/FileUtils.h"
 
 namespace {
 
@@ -241,8 +242,12 @@ protected:
     void SetUp() override {
         m_pOld = engine::env();
         engine::setEnv(&m_env);
+        engine::FileUtils::getInstance()->reset();
     }
-    void TearDown() override { engine::setEnv(m_pOld); }
+    void TearDown() override {
+        engine::setEnv(m_pOld);
+        engine::FileUtils::getInstance()->reset();
+    }
     journal::JournalEnv m_env;
     engine::Env* m_pOld = nullptr;
 };
