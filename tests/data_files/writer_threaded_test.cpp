@@ -3,9 +3,13 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "data/ScrambleParams.h"
 #include "data/ZoDataSaveLoadEncrypt.h"
@@ -115,6 +119,45 @@ TEST_F(WriterThreadedTest, ObjectMayDieRightAfterTheHandOff) {
     m_env.Release();
     ASSERT_TRUE(WaitFor([] { return ZoDataSaveLoadEncrypt::WaitSaveDone(); }));
     EXPECT_EQ(Unscrambled(m_env.Read("/w/time.jenc")), "{\"gone\":true}");
+}
+
+// The same save on the real file system, in a folder of its own.
+class PosixSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char dirTemplate[] = "/tmp/tov_save_XXXXXX";
+        ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+        m_dir = dirTemplate;
+        m_posix = engine::newPosixEnv(TOV_ASSET_DIR, m_dir);
+        m_pOld = engine::env();
+        engine::setEnv(m_posix.get());
+    }
+    void TearDown() override {
+        EXPECT_TRUE(WaitFor([] { return ZoDataSaveLoadEncrypt::WaitSaveDone(); }));
+        if (m_posix) {
+            m_posix->removeFile(m_dir + "/data.jenc");
+            m_posix->removeFile(m_dir + "/data.jenc.tmp");
+        }
+        if (!m_dir.empty()) rmdir(m_dir.c_str());
+        engine::setEnv(m_pOld);
+    }
+    std::string m_dir;
+    std::unique_ptr<engine::Env> m_posix;
+    engine::Env* m_pOld = nullptr;
+};
+
+TEST_F(PosixSaveTest, SaveInstallsTheFileAndLeavesNoTemp) {
+    const std::string path = m_dir + "/data.jenc";
+    for (const char* text : {"{\"v\":1}", "{\"v\":2,\"longer\":true}"}) {
+        ZoDataSaveLoadEncrypt writer;
+        writer.m_strText = text;
+        writer.WriteDone(true, path);
+    }
+    ASSERT_TRUE(WaitFor([] { return ZoDataSaveLoadEncrypt::WaitSaveDone(); }));
+    ZoDataSaveLoadEncrypt reader;
+    ASSERT_TRUE(reader.LoadJson(true, path));
+    EXPECT_EQ(reader.m_strText, "{\"v\":2,\"longer\":true}");
+    EXPECT_FALSE(m_posix->fileExists(path + ".tmp"));
 }
 
 }  // namespace
