@@ -4,6 +4,7 @@
 
 #include "play/PieceSprManager.h"
 #include "puzzle/Board.h"
+#include "puzzle/BoardInvariant.h"
 #include "puzzle/BoardPanel.h"
 #include "puzzle/GamePiece.h"
 #include "puzzle/GameStage.h"
@@ -123,6 +124,8 @@ bool Board::StealPiece(bool ignorePortals) {
         piece->Drop(landing, diagonal, queueSteps, queueKey, [this]() {
             UnstableCount(-1);
             SetNeedMatchCheck(true);
+            // The last fall to end leaves a board at rest: debug builds check it.
+            if (stage->unstableCount == 0) BoardInvariant::DebugCheck(stage, BoardCheck::Consistent);
         });
         if (source && source->needDropCheck) {
             source->visited = false;

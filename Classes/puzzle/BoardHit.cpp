@@ -3,6 +3,7 @@
 
 #include "play/PanelSprManager.h"
 #include "puzzle/Board.h"
+#include "puzzle/BoardInvariant.h"
 #include "puzzle/BoardPanel.h"
 #include "puzzle/GamePiece.h"
 #include "puzzle/GameStage.h"
@@ -24,9 +25,11 @@ int Board::Hit(bool noScore, bool performPower, float delay, bool splash, bool m
         UnstableCount(-1);
         if (done) {
             done();
-            return;
+        } else if (!IsFilled() && panel && panel->IsFillable()) {
+            SetNeedDropCheck(true);
         }
-        if (!IsFilled() && panel && panel->IsFillable()) SetNeedDropCheck(true);
+        // The last hit to finish leaves a board at rest: debug builds check it.
+        if (stage->unstableCount == 0) BoardInvariant::DebugCheck(stage, BoardCheck::Consistent);
     };
     if (delay > 0.0f) {
         puzzle::RunAfter(this, delay, [this, noScore, performPower, splash, minHalfSecond,

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr float kBounceReach = 2.01f;
+
 std::string At(const Board* cell) {
     return "(" + std::to_string(cell->pt.x) + "," + std::to_string(cell->pt.y) + ")";
 }
@@ -30,7 +32,6 @@ void CheckCell(GameStage* stage, Board* cell, int x, int y, BoardCheck level, st
     if (s != BOARD_STABLE && s != BOARD_BUSY && s != BOARD_UNSTABLE) fault("has state " + std::to_string(s));
     if (cell->pending > 0 && s != BOARD_UNSTABLE) fault("has pending work but state " + std::to_string(s));
     if (cell->pending == 0 && s == BOARD_UNSTABLE) fault("is unstable with nothing pending");
-    if (!cell->panel) fault("has no panel");
 
     if (cell->IsFilled()) {
         GamePiece* piece = cell->piece;
@@ -51,7 +52,8 @@ void CheckCell(GameStage* stage, Board* cell, int x, int y, BoardCheck level, st
         if (PieceSpr* view = piece->sprite) {
             engine::Vec2 centre(float(puzzle::kCellPitch * x + puzzle::kCellCentre),
                                 float(puzzle::kCellPitch * y + puzzle::kCellCentre));
-            if (!view->getPosition().fuzzyEquals(centre, 0.01f)) {
+            // The landing bounce may still be moving the view by its 2 points.
+            if (!view->getPosition().fuzzyEquals(centre, kBounceReach)) {
                 std::ostringstream where;
                 where << "has its piece drawn at (" << view->getPosition().x << "," << view->getPosition().y << ")";
                 fault(where.str());

@@ -120,6 +120,10 @@ GameStage::GameStage(int index) : stageIndex(index) {
 }
 
 GameStage::~GameStage() {
+    // The time-bomb views go with the layers after this body: they must not reach back into a
+    // stage that is half gone.
+    for (TimeBombSpr* view : timeBombSprs) view->registered = false;
+    timeBombSprs.clear();
     delete mission;
     delete playerSwap;
     for (Swap* swap : possibleSwaps) delete swap;

@@ -4,7 +4,7 @@
 
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionEase.h"
-#include "engine/core/ActionInstant.h"
+#include "engine/core/ActionInstants.h"
 #include "engine/core/ActionLook.h"
 #include "engine/core/ActionMove.h"
 #include "engine/core/Node.h"

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "play/PieceSprManager.h"
 #include "puzzle/Board.h"
 #include "puzzle/BoardInvariant.h"
 #include "puzzle/GameManager.h"

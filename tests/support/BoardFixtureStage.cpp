@@ -1,0 +1,105 @@
+#include "support/BoardFixtureStage.h"
+
+#include <cstdlib>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+
+namespace ptest {
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+}
+
+void StageTest::SetUp() {
+    savedRightFirst_ = Board::s_bRryRightFirst;
+    Board::s_bRryRightFirst = true;
+    engine::Scene* scene = engine::Scene::create();
+    scene_ = scene;
+    scene_->retain();
+    manager = new GameManager(nullptr);
+    manager->SetPlayState(1);
+    scene_->addChild(manager);
+    manager->release();
+    engine::Director::getInstance()->runWithScene(scene);
+    Frame();
+}
+
+void StageTest::TearDown() {
+    if (stage) {
+        stage->removeFromParentAndCleanup(true);
+        stage = nullptr;
+    }
+    manager->removeFromParentAndCleanup(true);
+    manager = nullptr;
+    Frame();
+    scene_->release();
+    scene_ = nullptr;
+    Board::s_bRryRightFirst = savedRightFirst_;
+}
+
+GameStage* StageTest::Load(const std::string& text, unsigned seed) {
+    if (stage) stage->removeFromParentAndCleanup(true);
+    stage = new GameStage(0);
+    manager->addChild(stage);
+    stage->release();
+    manager->curStage = stage;
+    srand(seed);
+    BoardFixture::FromText(text).Apply(stage);
+    ExpectConsistent();
+    return stage;
+}
+
+void StageTest::Frame() { engine::Director::getInstance()->tick(kFrame); }
+
+void StageTest::Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+}
+
+bool StageTest::FramesUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        Frame();
+    }
+    return pred();
+}
+
+void StageTest::BeginDrop() {
+    for (auto& entry : stage->spawnCounts) entry.second = 0;
+    GameManager::s_iDropCount = 0;
+    dropFrames = 0;
+}
+
+void StageTest::DropPass() {
+    if (stage->portalCount >= 1) GameManager::s_iDropCount += 1;
+    bool windowOpen = GameManager::s_iDropCount < stage->portalCount * 60;
+    for (Board* cell : stage->spawnBottoms) cell->StealPiece(!windowOpen);
+    if (windowOpen) {
+        for (auto& exit : stage->portalOut) {
+            if (Board* top = exit.second->GetTopBoard(true)) top->StealPiece(false);
+        }
+    }
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) stage->cells[x][y]->visited = false;
+    }
+}
+
+bool StageTest::RunDrop(int maxFrames) {
+    BeginDrop();
+    for (; dropFrames < maxFrames; ++dropFrames) {
+        DropPass();
+        ExpectConsistent();
+        bool atRest = stage->unstableCount == 0 && stage->needDropCount == 0;
+        if (dropFrames * kFrame + 1e-6 >= 0.1 && atRest) return true;
+        Frame();
+    }
+    ADD_FAILURE() << "the drop phase did not settle in " << maxFrames << " frames\n" << DumpBoard(stage);
+    return false;
+}
+
+void StageTest::ExpectConsistent(BoardCheck level) {
+    std::vector<std::string> faults = BoardInvariant::Check(stage, level);
+    EXPECT_TRUE(faults.empty()) << BoardInvariant::Describe(faults) << DumpBoard(stage);
+}
+
+}  // namespace ptest
