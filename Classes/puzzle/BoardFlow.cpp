@@ -1,6 +1,7 @@
 // Gravity and refill, one cell at a time: a drop pass calls StealPiece on the lowest cells of the
 // flow and each call works its way up by recursion, so every column moves at most one cell a pass.
 #include <algorithm>
+#include <memory>
 
 #include "play/PieceSprManager.h"
 #include "puzzle/Board.h"
@@ -258,7 +259,9 @@ void Board::MoveOutPiece() {
         case DROP_LEFT: by.x = -puzzle::kCellPitch; break;
         default: by.y = -puzzle::kCellPitch; break;
     }
-    puzzle::RunMoveBy(view, by, GamePiece::s_fDropTime, [this, leaving]() { CompleteMoveOutPiece(leaving); });
+    // The slide owns the piece: if the view goes before the slide ends, the piece goes with it.
+    auto owner = std::make_shared<std::unique_ptr<GamePiece>>(leaving);
+    puzzle::RunMoveBy(view, by, GamePiece::s_fDropTime, [this, owner]() { CompleteMoveOutPiece(owner->release()); });
 }
 
 void Board::CompleteMoveOutPiece(GamePiece* leaving) {

@@ -33,22 +33,10 @@ static_assert(!HitWithDoneTakes<Board, int>::value && !HitWithDoneTakes<Board, d
 static_assert(RemoveTakes<Board, float>::value && RemoveTakes<Board, bool>::value, "");
 static_assert(!RemoveTakes<Board, int>::value && !RemoveTakes<Board, double>::value, "RemovePiece(1) is a slip");
 
-constexpr const char* kFull = R"(
-    1  2  3  4  5  6  1  2  3
-    2  3  4  5  6  1  2  3  4
-    3  4  5  6  1  2  3  4  5
-    4  5  6  1  2  3  4  5  6
-    5  6  1  2  3  4  5  6  1
-    6  1  2  3  4  5  6  1  2
-    1  2  3  4  5  6  1  2  3
-    2  3  4  5  6  1  2  3  4
-    3  4  5  6  1  2  3  4  5
-)";
-
 using CellTest = StageTest;
 
 TEST_F(CellTest, PendingWorkDecidesTheStateAndTheStageCountsOnlyChanges) {
-    Load(kFull);
+    Load(kFullBoard);
     Board* cell = At(3, 3);
     cell->UnstableCount(1);
     cell->UnstableCount(1);
@@ -81,7 +69,7 @@ TEST_F(CellTest, PendingWorkDecidesTheStateAndTheStageCountsOnlyChanges) {
 }
 
 TEST_F(CellTest, ADelayedHitKeepsTheCellUnstableForItsDelay) {
-    Load(kFull);
+    Load(kFullBoard);
     Board* cell = At(0, 0);
     cell->ChangeGamePiece(nullptr, true);  // nothing to destroy
     cell->Hit(0.3f);
@@ -93,7 +81,7 @@ TEST_F(CellTest, ADelayedHitKeepsTheCellUnstableForItsDelay) {
 }
 
 TEST_F(CellTest, AHitWithItsOwnCompletionLeavesTheRefillToItsOwner) {
-    Load(kFull);
+    Load(kFullBoard);
     Board* cell = At(2, 2);
     int calls = 0;
     cell->Hit(false, [&calls]() { ++calls; });
@@ -104,7 +92,7 @@ TEST_F(CellTest, AHitWithItsOwnCompletionLeavesTheRefillToItsOwner) {
 }
 
 TEST_F(CellTest, RemovingAPieceAtOnceLeavesTheCellEmptyStableAndMarked) {
-    Load(kFull);
+    Load(kFullBoard);
     Board* cell = At(5, 5);
     cell->RemovePiece();
     EXPECT_EQ(cell->piece, nullptr);
@@ -122,7 +110,7 @@ TEST_F(CellTest, RemovingAPieceAtOnceLeavesTheCellEmptyStableAndMarked) {
 }
 
 TEST_F(CellTest, ShadeFallsOneLevelPerHitOnItsOwn) {
-    Load(kFull);
+    Load(kFullBoard);
     Board* cell = At(1, 1);
     cell->SetShade(3, false);
     cell->SetShade(2, true);
@@ -146,7 +134,7 @@ TEST_F(CellTest, ShadeFallsOneLevelPerHitOnItsOwn) {
 }
 
 TEST_F(CellTest, GoldIsLaidOnceAndOnlyWhereItCanLie) {
-    Load(kFull);
+    Load(kFullBoard);
     Board* cell = At(4, 4);
     cell->CreateGoldItem(0.0f);
     cell->CreateGoldItem(0.0f);
@@ -167,7 +155,7 @@ TEST_F(CellTest, GoldIsLaidOnceAndOnlyWhereItCanLie) {
 }
 
 TEST_F(CellTest, BoostersAimOnlyAtCellsTheyCanDamage) {
-    Load(kFull);
+    Load(kFullBoard);
     Board* cell = At(0, 8);
     cell->ResetPiece(GameStage::s_pPieceDef[PIECE_RAINBOW], 0, true, false, false);
     EXPECT_FALSE(cell->IsUseLighteningItem());
@@ -190,7 +178,7 @@ TEST_F(CellTest, BoostersAimOnlyAtCellsTheyCanDamage) {
 }
 
 TEST_F(CellTest, ARemovalDeletesOnlyThePieceItRemoved) {
-    Load(kFull);
+    Load(kFullBoard);
     Board* cell = At(3, 6);
     cell->RemovePiece(0.1f);
     // Something puts the cell to use again before the removal ends.
@@ -205,7 +193,7 @@ TEST_F(CellTest, ARemovalDeletesOnlyThePieceItRemoved) {
 }
 
 TEST_F(CellTest, AHiddenObjectKeepsOnlyTheCellsOfItsFootprintOnTheGrid) {
-    Load(kFull);
+    Load(kFullBoard);
     At(4, 4)->SetHidden(new HiddenInfo{3, 0});  // 2 x 3, anchored top-left
     EXPECT_EQ(At(4, 4)->hiddenCells, (Board::List{At(5, 4), At(4, 3), At(5, 3), At(4, 2), At(5, 2)}));
     EXPECT_EQ(stage->hiddenBoards, (std::list<Board*>{At(4, 4)}));
@@ -221,7 +209,7 @@ TEST_F(CellTest, AHiddenObjectKeepsOnlyTheCellsOfItsFootprintOnTheGrid) {
 }
 
 TEST_F(CellTest, ANewStageStartsWithEveryFieldSet) {
-    Load(kFull);
+    Load(kFullBoard);
     EXPECT_FALSE(stage->continueBombPending);
     EXPECT_FALSE(stage->continueRainbowPending);
     EXPECT_EQ(stage->combo, 1);
@@ -245,7 +233,7 @@ TEST_F(CellTest, ANewStageStartsWithEveryFieldSet) {
 }
 
 TEST_F(CellTest, QueriesOnACellWithoutAPanelAreSafe) {
-    Load(kFull);
+    Load(kFullBoard);
     Board* cell = At(7, 7);
     delete cell->panel;
     cell->panel = nullptr;

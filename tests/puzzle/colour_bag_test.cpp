@@ -33,17 +33,7 @@ protected:
         return out;
     }
 
-    static constexpr const char* kEmptyBoard = R"(
-        #  #  #  #  #  #  #  #  #
-        #  #  #  #  #  #  #  #  #
-        #  #  #  #  #  #  #  #  #
-        #  #  #  #  #  #  #  #  #
-        #  #  #  #  #  #  #  #  #
-        #  #  #  #  #  #  #  #  #
-        #  #  #  #  #  #  #  #  #
-        #  #  #  #  #  #  #  #  #
-        #  #  #  #  #  #  #  #  #
-    )";
+    const std::string kEmptyBoard = UniformBoard("#");
 };
 
 struct BagCase {

@@ -112,17 +112,7 @@ TEST_F(FixtureStageTest, RefillCellsAreTheSpawnableCellsWithNowhereToPass) {
 }
 
 TEST_F(FixtureStageTest, TheCheckerFindsCountersThatDisagreeWithTheCells) {
-    Load(R"(
-        1  2  3  4  5  6  1  2  3
-        2  3  4  5  6  1  2  3  4
-        3  4  5  6  1  2  3  4  5
-        4  5  6  1  2  3  4  5  6
-        5  6  1  2  3  4  5  6  1
-        6  1  2  3  4  5  6  1  2
-        1  2  3  4  5  6  1  2  3
-        2  3  4  5  6  1  2  3  4
-        3  4  5  6  1  2  3  4  5
-    )");
+    Load(kFullBoard);
     EXPECT_TRUE(BoardInvariant::Check(stage, BoardCheck::Settled).empty());
     EXPECT_FALSE(BoardInvariant::Check(stage, BoardCheck::Idle).empty());  // start pieces await a scan
 

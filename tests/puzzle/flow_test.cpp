@@ -71,20 +71,8 @@ TEST_F(FlowTest, AColumnFillsFromTheTopOneCellAPassWithQueuedSpawns) {
     EXPECT_EQ(stage->needDropCount, 0);
 }
 
-constexpr const char* kFull = R"(
-    1  2  3  4  5  6  1  2  3
-    2  3  4  5  6  1  2  3  4
-    3  4  5  6  1  2  3  4  5
-    4  5  6  1  2  3  4  5  6
-    5  6  1  2  3  4  5  6  1
-    6  1  2  3  4  5  6  1  2
-    1  2  3  4  5  6  1  2  3
-    2  3  4  5  6  1  2  3  4
-    3  4  5  6  1  2  3  4  5
-)";
-
 TEST_F(FlowTest, AClearedColumnRefillsAndComesToRestWithAllCountersAtZero) {
-    Load(kFull);
+    Load(kFullBoard);
     ScanNothing();
     for (int y = 0; y < 9; ++y) At(3, y)->Hit(false);
     Frames(20);
@@ -97,7 +85,7 @@ TEST_F(FlowTest, AClearedColumnRefillsAndComesToRestWithAllCountersAtZero) {
 }
 
 TEST_F(FlowTest, PiecesAboveAGapFallIntoItBeforeNewOnesArrive) {
-    Load(kFull);
+    Load(kFullBoard);
     GamePiece* above = At(5, 6)->piece;
     At(5, 3)->RemovePiece();
     At(5, 4)->RemovePiece();
@@ -254,7 +242,7 @@ TEST_F(FlowTest, DiagonalSearchesAlternateTheirFirstSide) {
 }
 
 TEST_F(FlowTest, ACellWhoseSourceIsBusyWaitsForIt) {
-    Load(kFull);
+    Load(kFullBoard);
     At(0, 1)->RemovePiece();
     At(0, 2)->UnstableCount(1);  // a hit is pending on the source
     EXPECT_TRUE(At(0, 1)->StealPiece(false));
@@ -295,19 +283,10 @@ struct EdgeCase {
 
 const EdgeCase kEdges[] = {{DROP_DOWN, "", 4, 8}, {DROP_UP, "^", 4, 0}, {DROP_RIGHT, ">", 0, 4}, {DROP_LEFT, "<", 8, 4}};
 
-std::string Uniform(const std::string& token) {
-    std::string text;
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) text += token + " ";
-        text += "\n";
-    }
-    return text;
-}
-
 TEST_F(FlowTest, TheTopEdgeSpawnsInEveryDropDirection) {
     for (const EdgeCase& e : kEdges) {
         SCOPED_TRACE("dropDir " + std::to_string(e.dropDir));
-        Load(Uniform(std::string(".") + e.suffix));
+        Load(UniformBoard(std::string(".") + e.suffix));
         BeginDrop();
         DropPass();
         EXPECT_TRUE(At(e.edgeX, e.edgeY)->IsFilled());

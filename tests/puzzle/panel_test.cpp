@@ -63,12 +63,7 @@ protected:
     }
     // A board with one interesting cell at (4, 4), Blocked around it so nothing falls in.
     void One(const std::string& token) {
-        std::string text;
-        for (int y = 8; y >= 0; --y) {
-            for (int x = 0; x < 9; ++x) text += (x == 4 && y == 4 ? token : std::string("#")) + " ";
-            text += "\n";
-        }
-        Load(text);
+        Load(SingleCellBoard(token));
         sounds.clear();
     }
     Board* Cell() { return At(4, 4); }

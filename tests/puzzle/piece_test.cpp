@@ -69,14 +69,9 @@ TEST(PieceKinds, CombinationsPairTheRightKinds) {
 
 class DestroyTest : public StageTest {
 protected:
-    // One piece at (4, 4) on Basic, Blocked all around.
+    // One piece at (4, 4) on Basic, Blocked all around so nothing falls in.
     void One(const std::string& token) {
-        std::string text;
-        for (int y = 8; y >= 0; --y) {
-            for (int x = 0; x < 9; ++x) text += (x == 4 && y == 4 ? token : std::string("#")) + " ";
-            text += "\n";
-        }
-        Load(text);
+        Load(SingleCellBoard(token));
     }
     Board* Cell() { return At(4, 4); }
 };

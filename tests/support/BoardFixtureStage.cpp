@@ -11,6 +11,36 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 }
 
+const char* const kFullBoard = R"(
+    1  2  3  4  5  6  1  2  3
+    2  3  4  5  6  1  2  3  4
+    3  4  5  6  1  2  3  4  5
+    4  5  6  1  2  3  4  5  6
+    5  6  1  2  3  4  5  6  1
+    6  1  2  3  4  5  6  1  2
+    1  2  3  4  5  6  1  2  3
+    2  3  4  5  6  1  2  3  4
+    3  4  5  6  1  2  3  4  5
+)";
+
+std::string SingleCellBoard(const std::string& token, int x, int y) {
+    std::string text;
+    for (int row = 8; row >= 0; --row) {
+        for (int col = 0; col < 9; ++col) text += (col == x && row == y ? token : std::string("#")) + " ";
+        text += "\n";
+    }
+    return text;
+}
+
+std::string UniformBoard(const std::string& token) {
+    std::string text;
+    for (int i = 0; i < 9; ++i) {
+        for (int j = 0; j < 9; ++j) text += token + " ";
+        text += "\n";
+    }
+    return text;
+}
+
 void StageTest::SetUp() {
     savedRightFirst_ = Board::s_bRryRightFirst;
     Board::s_bRryRightFirst = true;

@@ -16,6 +16,13 @@
 
 namespace ptest {
 
+// Normal pieces in every cell, no three of a colour in a line.
+extern const char* const kFullBoard;
+// Blocked cells everywhere but (x, y), which holds `token`.
+std::string SingleCellBoard(const std::string& token, int x = 4, int y = 4);
+// The same token in every cell.
+std::string UniformBoard(const std::string& token);
+
 class StageTest : public ::testing::Test {
 protected:
     void SetUp() override;
