@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
 
 namespace ptest {
 
@@ -42,30 +40,21 @@ std::string UniformBoard(const std::string& token) {
 }
 
 void StageTest::SetUp() {
+    EngineTest::SetUp();
     savedRightFirst_ = Board::s_bRryRightFirst;
     Board::s_bRryRightFirst = true;
-    engine::Scene* scene = engine::Scene::create();
-    scene_ = scene;
-    scene_->retain();
     manager = new GameManager(nullptr);
     manager->SetPlayState(1);
-    scene_->addChild(manager);
+    scene()->addChild(manager);
     manager->release();
-    engine::Director::getInstance()->runWithScene(scene);
-    Frame();
 }
 
 void StageTest::TearDown() {
-    if (stage) {
-        stage->removeFromParentAndCleanup(true);
-        stage = nullptr;
-    }
+    stage = nullptr;
     manager->removeFromParentAndCleanup(true);
     manager = nullptr;
-    Frame();
-    scene_->release();
-    scene_ = nullptr;
     Board::s_bRryRightFirst = savedRightFirst_;
+    EngineTest::TearDown();
 }
 
 GameStage* StageTest::Load(const std::string& text, unsigned seed) {
@@ -80,7 +69,7 @@ GameStage* StageTest::Load(const std::string& text, unsigned seed) {
     return stage;
 }
 
-void StageTest::Frame() { engine::Director::getInstance()->tick(kFrame); }
+void StageTest::Frame() { step.tick(); }
 
 void StageTest::Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();

@@ -1,5 +1,5 @@
 #pragma once
-// A stage on a running scene, driven frame by frame at 1/60 s: the play controller (which fills
+// A stage on the engine test's running scene, driven frame by frame at 1/60 s: the play controller (which fills
 // the kind tables), one stage made current, a fixture loader and the drop phase of the turn cycle.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "puzzle/GamePiece.h"
 #include "puzzle/GameStage.h"
 #include "support/BoardFixture.h"
+#include "support/EngineTest.h"
 
 namespace ptest {
 
@@ -23,7 +24,7 @@ std::string SingleCellBoard(const std::string& token, int x = 4, int y = 4);
 // The same token in every cell.
 std::string UniformBoard(const std::string& token);
 
-class StageTest : public ::testing::Test {
+class StageTest : public EngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -54,7 +55,6 @@ protected:
     int dropFrames = 0;
 
 private:
-    engine::Node* scene_ = nullptr;
     bool savedRightFirst_ = true;
 };
 
