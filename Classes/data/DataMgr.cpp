@@ -26,25 +26,24 @@ struct stLanguage {
     const char* font;
     bool systemFont;
     const char* imageTag;
-    int slot;  // text slot 1 to 15 of the text tables
 };
 
 const stLanguage kLanguages[] = {
-    {0, kGameFont, false, "en", 1},
-    {2, kSystemFamily, true, "cn", 15},
-    {3, kSystemFamily, true, "tw", 14},
-    {4, kGameFont, false, "fr", 5},
-    {5, kGameFont, false, "it", 8},
-    {6, kGameFont, false, "de", 4},
-    {7, kGameFont, false, "es", 7},
-    {9, "fonts/arial.ttf", false, "ru", 9},
-    {10, "fonts/NanumGothicExtraBold.ttf", false, "ko", 2},
-    {11, kSystemFamily, true, "jp", 3},
-    {13, kGameFont, false, "pt", 6},
-    {22, kGameFont, false, "in", 11},
-    {23, kSystemFamily, true, "th", 10},
-    {24, kGameFont, false, "ms", 13},
-    {26, "fonts/arial.ttf", false, "vi", 12},
+    {0, kGameFont, false, "en"},
+    {2, kSystemFamily, true, "cn"},
+    {3, kSystemFamily, true, "tw"},
+    {4, kGameFont, false, "fr"},
+    {5, kGameFont, false, "it"},
+    {6, kGameFont, false, "de"},
+    {7, kGameFont, false, "es"},
+    {9, "fonts/arial.ttf", false, "ru"},
+    {10, "fonts/NanumGothicExtraBold.ttf", false, "ko"},
+    {11, kSystemFamily, true, "jp"},
+    {13, kGameFont, false, "pt"},
+    {22, kGameFont, false, "in"},
+    {23, kSystemFamily, true, "th"},
+    {24, kGameFont, false, "ms"},
+    {26, "fonts/arial.ttf", false, "vi"},
 };
 
 // Every code the table does not name reads as English.
@@ -55,35 +54,11 @@ const stLanguage& LanguageOf(int code) {
     return kLanguages[0];
 }
 
-// Offsets of the fifteen text slots in the short and long text records; the Thai slot (10) is
-// wider than the others.
-struct stTextSlots {
-    int width;       // record width
-    int offset[15];  // slot 1 to 15
-};
-
-constexpr stTextSlots kShortSlots = {980, {4, 68, 132, 196, 260, 324, 388, 452, 516, 580, 660, 724, 788, 852, 916}};
-constexpr stTextSlots kLongSlots = {
-    5644, {4, 364, 724, 1084, 1444, 1804, 2164, 2524, 2884, 3244, 3844, 4204, 4564, 4924, 5284}};
-
-struct stTableFile {
-    std::unique_ptr<ZoDataBase> DataMgr::*table;
-    const char* file;
-    int width;
-};
-
-const stTableFile kTables[] = {
-    {&DataMgr::btnMissionTable, "data/btn_mission.data", 8},
-    {&DataMgr::shortStringTable, "data/short_string.data", kShortSlots.width},
-    {&DataMgr::longStringTable, "data/long_string.data", kLongSlots.width},
-    {&DataMgr::boxTable, "data/box.data", 8},
-    {&DataMgr::helpTable, "data/help.data", 28},
-    {&DataMgr::tutorialTable, "data/tutorial.data", 3122},
-    {&DataMgr::bezierBreakTable, "data/bezier_break.data", 40},
-    {&DataMgr::bezierGoldTable, "data/bezier_gold.data", 40},
-    {&DataMgr::bezierBottleTable, "data/bezier_bottle.data", 40},
-    {&DataMgr::achieveTable, "data/achieve.data", 140},
-    {&DataMgr::leaderTable, "data/leader.data", 136},
+// The tables in the order they load, beside their files.
+std::unique_ptr<ZoDataBase> DataMgr::* const kTableMembers[kTableCount] = {
+    &DataMgr::btnMissionTable,  &DataMgr::shortStringTable, &DataMgr::longStringTable,   &DataMgr::boxTable,
+    &DataMgr::helpTable,        &DataMgr::tutorialTable,    &DataMgr::bezierBreakTable,  &DataMgr::bezierGoldTable,
+    &DataMgr::bezierBottleTable, &DataMgr::achieveTable,    &DataMgr::leaderTable,
 };
 
 // Splits "ll_Ssss_RR" (or with '-') into lower-case parts.
@@ -160,7 +135,7 @@ DataMgr::~DataMgr() {
     for (auto& row : splines) row.reset();
     checkAchieve.reset();
     checkLeaderboard.reset();
-    for (const stTableFile& entry : kTables) (this->*entry.table).reset();
+    for (auto member : kTableMembers) (this->*member).reset();
     delete g_pSound;
     g_pSound = nullptr;
 }
@@ -173,23 +148,21 @@ void DataMgr::SetLanguage(int code) {
 }
 
 void DataMgr::LoadTables() {
-    for (const stTableFile& entry : kTables) {
+    for (int i = 0; i < kTableCount; ++i) {
         auto table = std::make_unique<ZoDataBase>();
-        table->init(entry.file, entry.width, false);
-        this->*entry.table = std::move(table);
+        table->init(kTableFiles[i].name, kTableFiles[i].width, false);
+        this->*kTableMembers[i] = std::move(table);
     }
 }
 
-const char* DataMgr::TextOf(const ZoDataBase* table, int id, bool longText) const {
-    const unsigned char* record = table ? table->GetIndex(id) : nullptr;
-    if (!record) return "";
-    const stTextSlots& slots = longText ? kLongSlots : kShortSlots;
-    return reinterpret_cast<const char*>(record + slots.offset[LanguageOf(language).slot - 1]);
+const char* DataMgr::TextOf(const ZoDataBase* table, eTEXT_TABLE kind, int id) const {
+    const stTextRecord record(table ? table->GetIndex(id) : nullptr, kind);
+    return record ? record.Text(TextSlotOfLanguage(language)) : "";
 }
 
-const char* DataMgr::GetShortString(int id) const { return TextOf(shortStringTable.get(), id, false); }
+const char* DataMgr::GetShortString(int id) const { return TextOf(shortStringTable.get(), TEXT_SHORT, id); }
 
-const char* DataMgr::GetLongString(int id) const { return TextOf(longStringTable.get(), id, true); }
+const char* DataMgr::GetLongString(int id) const { return TextOf(longStringTable.get(), TEXT_LONG, id); }
 
 const char* DataMgr::GetLangaueText() const { return LanguageOf(language).imageTag; }
 

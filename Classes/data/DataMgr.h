@@ -17,6 +17,7 @@
 #include "data/PathData.h"
 #include "data/SaveSetting.h"
 #include "data/SaveSnapshot.h"
+#include "data/ZoDataRecords.h"
 #include "data/json98.h"
 
 class ZoDataBase;
@@ -79,16 +80,17 @@ public:
     const char* GetMissionSpriteFileName(int type, int index);
     const char* GetGoldItemFileName() const;
 
-    // ---- Data tables (records stay valid for the whole run; null when missing) ----
+    // ---- Data tables (records stay valid for the whole run; a null view when missing) ----
 
     int GetBtnMission(int level) const;   // mission kind 0 to 14, else 0
     int GetBoxDataGold(int level) const;  // gift box gold, 0 when none
-    const unsigned char* GetTutorialData(int id) const;
-    const unsigned char* GetLevelTutorialData(int level) const;
-    const unsigned char* GetBezierBreakData(int n) const;
-    const unsigned char* GetBezierGoldData(int n) const;
-    const unsigned char* GetBezierBottleData(int n) const;
-    const unsigned char* GetLeaderBoardData(int id) const;
+    stTutorial GetTutorialData(int id) const;
+    // The first step, in ascending id order, that opens at the start of `level`.
+    stTutorial GetLevelTutorialData(int level) const;
+    stBezierData GetBezierBreakData(int n) const;
+    stBezierData GetBezierGoldData(int n) const;
+    stBezierData GetBezierBottleData(int n) const;
+    stLeaderBoardData GetLeaderBoardData(int id) const;
 
     // ---- Progress document and saving ----
 
@@ -216,7 +218,7 @@ private:
     void SetLanguage(int code);
     void LoadTables();
     void LoadConsent();
-    const char* TextOf(const ZoDataBase* table, int id, bool longText) const;
+    const char* TextOf(const ZoDataBase* table, eTEXT_TABLE kind, int id) const;
 };
 
 extern DataMgr* g_pDataMgr;

@@ -37,11 +37,7 @@ void ReadFlyers(const Json& doc, Record& record) {
     ReadNonNegative(doc, "delay", record.delay);
     ReadNonNegative(doc, "time", record.time);
     ReadNonNegative(doc, "count", record.count);
-    for (size_t k = 0; k < std::size(record.points); ++k) {
-        char key[16];
-        std::snprintf(key, sizeof key, "pt_%zu", k);
-        ReadPoints(doc[key], record.points[k]);
-    }
+    for (size_t k = 0; k < std::size(record.points); ++k) ReadPoints(doc["pt_" + std::to_string(k)], record.points[k]);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 bool ReadJsonFile(bool scrambled, const std::string& path, json98::Json& doc) {
     ZoDataSaveLoadEncrypt reader;
-    if (!reader.LoadJson(scrambled, path.c_str())) return false;
+    if (!reader.LoadJson(scrambled, path)) return false;
     doc = json98::Json::parse(reader.m_strText);
     return true;
 }

@@ -13,7 +13,7 @@ void SaveHandOff::sHandOff(const std::string& path, std::function<std::string()>
     auto task = [path, build = std::move(build)] {
         ZoDataSaveLoadEncrypt writer;
         writer.m_strText = build();
-        writer.WriteDone(true, path.c_str());
+        writer.WriteDone(true, path);
         // The writer counts the file from here on.
         s_iOutstanding.fetch_sub(1, std::memory_order_acq_rel);
     };
