@@ -1,6 +1,17 @@
 #pragma once
 // Packaged assets and the writable directory, read through Env (so tests can run in memory).
+//
+// A file counts as present when Env has it or when the asset root's optional "manifest.txt" lists
+// it: one line per asset, `path [widthPx heightPx]`, paths relative to the asset root, '#' starts a
+// comment. Listed files need not exist (headless fixtures carry no images or sounds); reading one
+// that does not exist gives empty bytes. The manifest is read once per asset root.
+//
+// Thread rules: lookups and reads may come from any thread; the search paths are changed on the
+// main thread while no other thread looks files up.
+#include <map>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -12,6 +23,8 @@ public:
     // An absolute path passes unchanged when the file exists; a relative one is tried against the
     // search paths (the asset root by default). "" when the file is found nowhere.
     std::string fullPathForFilename(const std::string& name) const;
+    // The name joined to the folder of relativeTo (an absolute name unchanged); not checked for
+    // presence, so the result goes through fullPathForFilename or a read.
     std::string fullPathFromRelativeFile(const std::string& name, const std::string& relativeTo) const;
     bool isFileExist(const std::string& name) const;
 
@@ -22,6 +35,10 @@ public:
     // No trailing separator; callers append "/data.jenc" and the like.
     std::string getWritablePath() const;
 
+    // The manifest's size for an image, by asset name or full path; false when it gives none.
+    bool getManifestSize(const std::string& name, int* widthPx, int* heightPx) const;
+
+    // A relative search path lies under the asset root. Adding a path already present does nothing.
     void addSearchPath(const std::string& path);
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
@@ -29,8 +46,21 @@ public:
     void reset();
 
 private:
+    struct Manifest {
+        std::string root;  // asset root it was read from
+        bool loaded = false;
+        std::map<std::string, std::pair<int, int>> sizes;  // {0, 0} when listed without a size
+    };
+
     FileUtils() = default;
+    bool IsPresent(const std::string& fullPath) const;
+    // The manifest of the current asset root, read if needed; call with manifestMutex_ held.
+    const Manifest& CurrentManifest() const;
+    std::string ManifestKey(const std::string& name) const;
+
     std::vector<std::string> searchPaths_;
+    mutable std::mutex manifestMutex_;
+    mutable Manifest manifest_;
 };
 
 }  // namespace engine

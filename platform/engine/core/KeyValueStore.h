@@ -15,7 +15,12 @@ public:
     virtual void flush() = 0;
 };
 
-// The file-backed store Env implementations hand out. The file is "<writableDir>/kvstore.json".
+// The file-backed store Env implementations hand out. The file is "<writableDir>/kvstore.json", a
+// JSON object of booleans and integers, read on first use; a missing or damaged file reads as an
+// empty store. flush() writes only after a change (temp file, sync, rename, directory sync); a
+// failed write keeps the old file, reports one line on the error stream and is tried again at the
+// next flush. getInt of a boolean entry gives 0 or 1, getBool of an integer entry gives value != 0.
+// The caller owns the result; `env` must outlive it.
 class Env;
 KeyValueStore* newFileKeyValueStore(Env* env);
 

@@ -5,7 +5,12 @@
 //
 // Modes: Threaded (default), Manual (tasks wait until runNext/runAll, which run them on the kind's
 // thread while the caller waits) and Inline (tasks run on the calling thread at once and their
-// completions are posted to the main queue).
+// completions are posted to the main queue; for single-threaded tests).
+//
+// Thread rules: every call may come from any thread. Completions always run on the main thread,
+// through the main queue, in the order their kind's tasks finished. runNext/runAll/waitIdle must
+// not be called from a task of the pool. A task that cannot get a thread runs on the caller's
+// thread (one error line).
 #include <cstddef>
 #include <functional>
 
@@ -25,19 +30,23 @@ public:
     void setMode(Mode m);
     Mode mode() const;
 
-    // Manual mode: run the next task of a kind; false when none is queued.
+    // Manual mode: run the next task of a kind and wait for it; false when none is queued or the
+    // pool is not in manual mode.
     bool runNext(Kind kind);
     // Manual mode: run every queued task of every kind (including ones queued meanwhile).
     void runAll();
 
-    // Blocks until every queued and running task of every kind has finished (threaded mode).
-    // Completions may still be waiting in the main queue afterwards.
+    // Blocks until every queued and running task of every kind has finished (threaded mode; in
+    // manual mode only the running ones are waited for). Completions of those tasks are already in
+    // the main queue when it returns, still waiting to be drained.
     void waitIdle();
 
     // Tasks queued or running, over all kinds.
     size_t pending() const;
 
     // Finishes queued tasks, drops their completions, stops the threads (the engine's end sequence).
+    // The running task's completion is dropped too. Afterwards the pool is fresh and a later enqueue
+    // starts new threads; the mode is kept. REQUIRES: not called from a task of the pool.
     void shutdown();
 
 private:

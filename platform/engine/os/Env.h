@@ -103,11 +103,14 @@ private:
     Env* target_;
 };
 
-// The POSIX Env. assetRoot and writableDir are set before use (the desktop host and tests do).
+// The POSIX Env. assetRoot and writableDir are set before use (the desktop host and tests do); both
+// are made absolute against the working directory. Its key-value store is newFileKeyValueStore's.
 std::unique_ptr<Env> newPosixEnv(const std::string& assetRoot, const std::string& writableDir);
 
 // The process-wide Env the engine and the game use. Never null: a POSIX Env rooted at the
-// working directory until one is installed. setEnv does not take ownership.
+// working directory until one is installed. setEnv does not take ownership; setEnv(nullptr) brings
+// the default back. Install before other threads use env(), and keep the installed Env alive while
+// anything may still call it.
 Env* env();
 void setEnv(Env* e);
 
