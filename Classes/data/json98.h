@@ -81,7 +81,8 @@ public:
     // Writable index lookup. REQUIRES: index below the number of elements (asserted).
     Json& operator[](size_t index);
 
-    // Compact text: no white space, members in key order, integers "%d", reals "%f".
+    // Compact text: no white space, members in key order, integers "%d", reals "%f" (a real too
+    // large for a float prints as "inf"). The second form appends to `out`.
     std::string dump() const;
     void dump(std::string& out) const;
 
@@ -103,7 +104,7 @@ private:
     bool m_bValid = true;
 };
 
-// The quoted, escaped form of a string (also used for object keys).
+// The quoted, escaped form of a string (also used for object keys); the second form appends.
 std::string encode(const std::string& value);
 void encode(const std::string& value, std::string& out);
 

@@ -179,6 +179,32 @@ bool Unescape(const std::string& cell, std::string* out, std::string* why) {
     return true;
 }
 
+// Values the game reads as board cells or mission kinds must name one; "" when the record is fine.
+std::string CheckRecord(const std::string& table, const std::string& record) {
+    const auto* r = reinterpret_cast<const unsigned char*>(record.data());
+    if (table == "btn_mission") {
+        const int32_t kind = ReadLE32(r + 4);
+        if (kind < 0 || kind > 14) return "column \"kind\": mission kind " + std::to_string(kind) + " is not 0 to 14";
+    }
+    if (table == "tutorial") {
+        const int32_t finger = ReadLE32(r + 84);
+        if (finger > 80) return "column \"finger\": cell " + std::to_string(finger) + " is off the board (0 to 80)";
+        const std::string cells(reinterpret_cast<const char*>(r + stTutorial::kCellListOffset));
+        size_t start = 0;
+        while (!cells.empty() && start <= cells.size()) {
+            size_t comma = cells.find(',', start);
+            if (comma == std::string::npos) comma = cells.size();
+            const std::string cell = cells.substr(start, comma - start);
+            int32_t id = -1;
+            if (!ParseInt(cell, &id) || id < 0 || id > 80) {
+                return "column \"cells\": \"" + cell + "\" is not a board cell (0 to 80)";
+            }
+            start = comma + 1;
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 std::vector<std::string> KnownTables() {
@@ -278,6 +304,8 @@ bool BuildTable(const std::string& name, const std::string& source, const std::s
                 record.replace(static_cast<size_t>(col.offset), english.size(), english);
             }
         }
+        const std::string bad = CheckRecord(name, record);
+        if (!bad.empty()) return fail(bad);
         *table += record;
     }
     if (!haveHeader) {
