@@ -155,7 +155,7 @@ public:
         return m_mem.getFile(WritablePath(name)).value_or(std::string());
     }
     // Every file in the writable directory, temp files included.
-    std::vector<std::string> WritableFiles() const { return m_mem.listFiles(m_mem.writableDir() + "/"); }
+    std::vector<std::string> WritableFiles() const { return m_mem.listFiles(m_sWritable + "/"); }
 
     // Packaged assets, shadowing the real ones.
     void PutAsset(const std::string& path, const std::string& bytes) {

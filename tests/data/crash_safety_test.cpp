@@ -37,8 +37,11 @@ std::string EarnAndSave(DataMgr& dm) {
 void ExpectOldOrNew(DataWorld& world, const std::string& fresh, char expected) {
     const std::string onDisk = world.ReadSaveFile(DataMgr::kProgressFileName);
     ASSERT_TRUE(onDisk == kOld || onDisk == fresh) << "on disk: " << onDisk;
-    if (expected == 'o') EXPECT_EQ(onDisk, kOld);
-    if (expected == 'n') EXPECT_EQ(onDisk, fresh);
+    if (expected == 'o') {
+        EXPECT_EQ(onDisk, kOld);
+    } else if (expected == 'n') {
+        EXPECT_EQ(onDisk, fresh);
+    }
     DataMgr& restarted = world.Start();
     EXPECT_EQ(DocumentOf(restarted), onDisk);
 }
@@ -101,9 +104,14 @@ TEST_P(PowerLossTest, KeepsAWholeDocument) {
     }
     ASSERT_TRUE(held) << "the writer never reached " << ptest::ErrorEnv::opName(GetParam().heldAt);
     world.Fault().crash();
-    world.Failing().openGate();  // the dead writer's later calls fail
+    // The process is gone: nothing the held writer tries afterwards reaches the disk.
+    for (Op op : {Op::Open, Op::Append, Op::Flush, Op::Sync, Op::Close, Op::Rename, Op::Remove, Op::SyncDir}) {
+        world.Failing().failEvery(op);
+    }
+    world.Failing().openGate();
     world.WaitForWriters();
     world.Settle();
+    world.Failing().heal();
     ExpectOldOrNew(world, fresh, GetParam().expected);
 }
 
