@@ -1,0 +1,164 @@
+#include "AssetPacker.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <system_error>
+#include <vector>
+
+#include "TableSource.h"
+#include "data/ScrambleParams.h"
+#include "data/json98.h"
+
+namespace fs = std::filesystem;
+
+namespace pack {
+
+namespace {
+
+const scramble::ScrambleParams& ParamsOf(FileKind kind) {
+    return kind == FileKind::Table ? scramble::kTableSet : scramble::kSaveSet;
+}
+
+uint8_t* BytesOf(std::string* s) { return reinterpret_cast<uint8_t*>(s->data()); }
+
+}  // namespace
+
+bool ReadFile(const std::string& path, std::string* bytes, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = path + ": cannot open for reading";
+        return false;
+    }
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        *error = path + ": read failed";
+        return false;
+    }
+    return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes, std::string* error) {
+    std::error_code ec;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        *error = path + ": cannot open for writing";
+        return false;
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        *error = path + ": write failed";
+        return false;
+    }
+    return true;
+}
+
+bool CheckJsonObject(const std::string& text, const std::string& name, std::string* error) {
+    if (text.find('\0') != std::string::npos) {
+        *error = name + ": holds a zero byte";
+        return false;
+    }
+    // The parser turns any syntax error into a non-object top level (or clears valid).
+    const json98::Json doc = json98::Json::parse(text);
+    if (doc.type() != json98::JSON_OBJECT || !doc.valid()) {
+        *error = name + ": not a well-formed JSON object";
+        if (doc.type() == json98::JSON_STRING) *error += " (" + doc.string_value() + ")";
+        return false;
+    }
+    return true;
+}
+
+void ScrambleBytes(FileKind kind, std::string* bytes) {
+    scramble::Scramble(ParamsOf(kind), BytesOf(bytes), BytesOf(bytes), bytes->size());
+}
+
+void UnscrambleBytes(FileKind kind, std::string* bytes) {
+    scramble::Unscramble(ParamsOf(kind), BytesOf(bytes), BytesOf(bytes), bytes->size());
+}
+
+bool PackAssets(const std::string& src, const std::string& dst, std::string* error) {
+    std::error_code ec;
+    const fs::path srcRoot = fs::weakly_canonical(src, ec);
+    if (ec || !fs::is_directory(srcRoot)) {
+        *error = src + ": not a folder";
+        return false;
+    }
+    const fs::path dstRoot = fs::weakly_canonical(dst, ec);
+    if (ec || dstRoot.empty() || dstRoot == dstRoot.root_path()) {
+        *error = dst + ": not a usable destination";
+        return false;
+    }
+    // Emptying the destination must never reach the sources.
+    const std::string s = srcRoot.string() + "/", d = dstRoot.string() + "/";
+    if (d.compare(0, s.size(), s) == 0 || s.compare(0, d.size(), d) == 0) {
+        *error = dst + ": overlaps the source folder " + src;
+        return false;
+    }
+
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(srcRoot, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::string leaf = it->path().filename().string();
+        if (!leaf.empty() && leaf[0] == '.') {
+            if (it->is_directory()) it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file() && leaf != "CMakeLists.txt" && leaf != "README.md") files.push_back(it->path());
+    }
+    if (ec) {
+        *error = src + ": " + ec.message();
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+
+    fs::remove_all(dstRoot, ec);
+    fs::create_directories(dstRoot, ec);
+    if (ec) {
+        *error = dst + ": " + ec.message();
+        return false;
+    }
+
+    static const std::regex kLevelName(R"(([1-9][0-9]*)(_([1-3]))?\.json)");
+    std::map<std::string, std::string> outputs;  // packaged name -> source, to catch clashes
+    for (const fs::path& file : files) {
+        const std::string rel = fs::relative(file, srcRoot).generic_string();
+        const std::string dir = fs::path(rel).parent_path().generic_string();
+        const std::string leaf = fs::path(rel).filename().string();
+        std::string bytes;
+        if (!ReadFile(file.string(), &bytes, error)) return false;
+
+        std::string out = rel;
+        if (dir == "data" && fs::path(leaf).extension() == ".tsv") {
+            const std::string table = fs::path(leaf).stem().string();
+            std::string built;
+            if (!BuildTable(table, bytes, rel, &built, error)) return false;
+            ScrambleBytes(FileKind::Table, &built);
+            bytes.swap(built);
+            out = "data/" + table + ".data";
+        } else if (dir == "level" && fs::path(leaf).extension() == ".json") {
+            std::smatch m;
+            if (!std::regex_match(leaf, m, kLevelName)) {
+                *error = rel + ": a level source is named <level>.json or <level>_<stage 1-3>.json";
+                return false;
+            }
+            if (!CheckJsonObject(bytes, rel, error)) return false;
+            ScrambleBytes(FileKind::Level, &bytes);
+            out = "level/" + fs::path(leaf).stem().string() + ".lv";
+        }
+
+        auto [it, fresh] = outputs.emplace(out, rel);
+        if (!fresh) {
+            *error = rel + ": packs to " + out + ", as " + it->second + " does";
+            return false;
+        }
+        if (!WriteFile((dstRoot / out).string(), bytes, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace pack

@@ -1,0 +1,28 @@
+#pragma once
+// Packing of files and whole asset trees: scrambling with the right parameter set, table building.
+#include <string>
+
+namespace pack {
+
+enum class FileKind { Save, Level, Table };
+
+// Reads and writes whole files; false with a message naming the path on failure.
+bool ReadFile(const std::string& path, std::string* bytes, std::string* error);
+bool WriteFile(const std::string& path, const std::string& bytes, std::string* error);
+
+// A save or level text must be one well-formed JSON object (no zero byte: the game's loader stops
+// at the first one).
+bool CheckJsonObject(const std::string& text, const std::string& name, std::string* error);
+
+// Scrambles or unscrambles `bytes` in place with the set of `kind` (save and level files share one).
+void ScrambleBytes(FileKind kind, std::string* bytes);
+void UnscrambleBytes(FileKind kind, std::string* bytes);
+
+// Packs the readable asset tree `src` into `dst` (emptied first):
+//   data/<table>.tsv          -> data/<table>.data, built and scrambled with the table set
+//   level/<n>.json, <n>_<s>.json -> level/<n>.lv, <n>_<s>.lv, checked and scrambled with the save set
+//   any other file            -> copied unchanged
+// CMakeLists.txt, README.md and hidden files are not packaged.
+bool PackAssets(const std::string& src, const std::string& dst, std::string* error);
+
+}  // namespace pack
