@@ -51,10 +51,7 @@ Registry<std::function<void(double)>>& tickListeners() {
     return r;
 }
 
-size_t workerTasks() {
-    // MERGE-OS return engine::TaskPool::getInstance()->pending();
-    return 0;
-}
+size_t workerTasks() { return engine::TaskPool::getInstance()->pending(); }
 
 }  // namespace
 

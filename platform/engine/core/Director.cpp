@@ -120,7 +120,7 @@ void Director::runEndSequence() {
         running_ = nullptr;
         old->release();
     }
-    // MERGE-OS TaskPool::getInstance()->shutdown();
+    TaskPool::getInstance()->shutdown();
     if (Application* app = Application::getInstance()) app->applicationWillEnd();
     for (const Cache& c : caches_) {
         if (c.clear) c.clear();
@@ -129,7 +129,7 @@ void Director::runEndSequence() {
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
     clearMainQueue();
-    // MERGE-OS AudioEngine::end();
+    AudioEngine::end();
     renderer_.clear();
     ended_ = true;
 }
