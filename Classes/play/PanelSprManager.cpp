@@ -2,7 +2,9 @@
 
 #include "puzzle/PuzzleLinks.h"
 
-PanelSpr::PanelSpr(const std::string& file, int k, int s) : picture(file), kind(k), strength(s) { setName(file); }
+PanelSpr::PanelSpr(const std::string& file, int k, int s) : picture(file), kind(k), strength(s) {
+    setName(file);
+}
 
 void PanelSpr::UpdatePanel(PANEL_INFO*) {}
 

@@ -19,7 +19,8 @@ int ChameleonSpr::GetNextColor() { return nextColour; }
 
 FrogSpr::FrogSpr(GameStage* owner, int k, int c) : PieceSpr(k, c), stage(owner) {}
 
-TimeBombSpr::TimeBombSpr(GameStage* owner, int k, int c, bool listed) : PieceSpr(k, c), registered(listed), stage(owner) {
+TimeBombSpr::TimeBombSpr(GameStage* owner, int k, int c, bool listed)
+    : PieceSpr(k, c), registered(listed), stage(owner) {
     if (registered && stage) stage->timeBombSprs.push_back(this);
 }
 
@@ -32,9 +33,13 @@ void TimeBombSpr::SetTimeBombTime(int t) { countdown = std::max(t, 0); }
 
 PieceSpr* PieceSprManager::sGetPieceSpr(GameStage* stage, int kind, int colour) {
     switch (kind) {
-        case 13: return new FrogSpr(stage, kind, colour);
-        case 12: return new ChameleonSpr(kind, colour);
-        case 8: return new TimeBombSpr(stage, kind, colour, true);
-        default: return new PieceSpr(kind, colour);
+        case 13:
+            return new FrogSpr(stage, kind, colour);
+        case 12:
+            return new ChameleonSpr(kind, colour);
+        case 8:
+            return new TimeBombSpr(stage, kind, colour, true);
+        default:
+            return new PieceSpr(kind, colour);
     }
 }

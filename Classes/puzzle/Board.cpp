@@ -15,7 +15,7 @@
 namespace {
 
 // Offsets of BoardDirection 1..8.
-constexpr int kDirOffset[9][2] = {{0, 0},  {0, 1},  {0, -1}, {-1, 0}, {1, 0},
+constexpr int kDirOffset[9][2] = {{0, 0}, {0, 1},  {0, -1},  {-1, 0}, {1, 0},
                                   {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
 
 // A flow that walks more cells than the grid holds has gone round a ring.
@@ -64,7 +64,8 @@ Board* Board::GetDirBoard(int dir) {
 }
 
 Board* Board::GetTopBoard(bool ignorePortals) {
-    if (portalType == PORTAL_EXIT && !ignorePortals) return stage->GetPortalOfTheOtherSide(PORTAL_EXIT, portalIndex);
+    if (portalType == PORTAL_EXIT && !ignorePortals)
+        return stage->GetPortalOfTheOtherSide(PORTAL_EXIT, portalIndex);
     return GetDirBoard(ValidDropDir(dropDir) + 1);
 }
 
@@ -77,10 +78,14 @@ Board* Board::GetBottomBoard(bool ignorePortals) {
 
 Board* Board::GetStealBottomBoard() {
     switch (dropDir) {
-        case DROP_UP: return stage->GetBoard(pt.x, pt.y + 1);
-        case DROP_RIGHT: return stage->GetBoard(pt.x + 1, pt.y);
-        case DROP_LEFT: return stage->GetBoard(pt.x - 1, pt.y);
-        default: return stage->GetBoard(pt.x, pt.y - 1);
+        case DROP_UP:
+            return stage->GetBoard(pt.x, pt.y + 1);
+        case DROP_RIGHT:
+            return stage->GetBoard(pt.x + 1, pt.y);
+        case DROP_LEFT:
+            return stage->GetBoard(pt.x - 1, pt.y);
+        default:
+            return stage->GetBoard(pt.x, pt.y - 1);
     }
 }
 
@@ -142,7 +147,8 @@ Board* Board::GetRealBottomBoard() {
         Board* next = GetDirBoard(dir);
         if (!next || !IsFlowingPanelKind(next->GetPndType())) continue;
         Board* top = next->GetTopBoard(true);
-        for (int steps = 0; top && top != this && top->GetPndType() == PANEL_EMPTY && steps < kWalkLimit; ++steps) {
+        for (int steps = 0; top && top != this && top->GetPndType() == PANEL_EMPTY && steps < kWalkLimit;
+             ++steps) {
             top = top->GetTopBoard(true);
         }
         if (top == this) return next;
@@ -246,7 +252,8 @@ bool Board::IsStealable(bool noCreator) {
 }
 
 bool Board::IsDropable() {
-    return portalType != PORTAL_ENTRANCE && panel && panel->IsStealable() && (!IsFilled() || piece->IsFallable());
+    return portalType != PORTAL_ENTRANCE && panel && panel->IsStealable() &&
+           (!IsFilled() || piece->IsFallable());
 }
 
 bool Board::IsCombinable(Board* other) {
@@ -285,11 +292,20 @@ void Board::SetNeedDropCheck(bool on) {
 void Board::ResetPanel(PanelDef* def, int strength, PANEL_INFO* info, bool countGoal) {
     if (countGoal && def) {
         switch (def->type) {
-            case PANEL_FROST: stage->AddMissionCount(MISSION_FROST, strength); break;
-            case PANEL_ROCK: stage->AddMissionCount(MISSION_ROCK, strength); break;
-            case PANEL_SKULL: stage->AddMissionCount(MISSION_SKULL, strength); break;
-            case PANEL_CAGE: stage->AddMissionCount(MISSION_CAGE, strength); break;
-            default: break;
+            case PANEL_FROST:
+                stage->AddMissionCount(MISSION_FROST, strength);
+                break;
+            case PANEL_ROCK:
+                stage->AddMissionCount(MISSION_ROCK, strength);
+                break;
+            case PANEL_SKULL:
+                stage->AddMissionCount(MISSION_SKULL, strength);
+                break;
+            case PANEL_CAGE:
+                stage->AddMissionCount(MISSION_CAGE, strength);
+                break;
+            default:
+                break;
         }
     }
     if (panel) {
@@ -372,17 +388,25 @@ void Board::SetHidden(HiddenInfo* info) {
 void Board::MakeHiddenlist() {
     if (!hiddenInfo) return;
     switch (hiddenInfo->type) {
-        case 1: MakeHiddenlist1_2(); break;
-        case 2: MakeHiddenlist2_2(); break;
-        case 3: MakeHiddenlist2_3(); break;
-        default: break;
+        case 1:
+            MakeHiddenlist1_2();
+            break;
+        case 2:
+            MakeHiddenlist2_2();
+            break;
+        case 3:
+            MakeHiddenlist2_3();
+            break;
+        default:
+            break;
     }
 }
 
 void Board::AddHiddenOffsets(const int (*offsets)[2], int count) {
     for (int i = 0; i < count; ++i) {
         // A footprint reaching off the grid keeps only its cells on the grid.
-        if (Board* cell = stage->GetBoard(pt.x + offsets[i][0], pt.y + offsets[i][1])) hiddenCells.push_back(cell);
+        if (Board* cell = stage->GetBoard(pt.x + offsets[i][0], pt.y + offsets[i][1]))
+            hiddenCells.push_back(cell);
     }
 }
 

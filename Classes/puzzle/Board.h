@@ -110,8 +110,7 @@ public:
     // ---- Hits and destruction ----------------------------------------------------------------
     // The one way to damage a cell. The hit is a pending operation from now until its target has
     // finished; done runs once then. Returns the target's destroy result, 0 when delayed.
-    int Hit(bool noScore, bool performPower, float delay, bool splash, bool minHalfSecond,
-            Callback done);
+    int Hit(bool noScore, bool performPower, float delay, bool splash, bool minHalfSecond, Callback done);
     int SplashHit(bool noScore);
     int Hit(bool noScore);
     int Hit(bool noScore, Callback done);
@@ -126,6 +125,9 @@ public:
     template <class T, class = std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool> &&
                                                 !std::is_same_v<T, float>>>
     int Hit(T, Callback) = delete;
+    // A delay with a flag would quietly read as (noScore, minHalfSecond).
+    int Hit(float, bool) = delete;
+    int Hit(float, bool, Callback) = delete;
 
     // The routing step of a hit: piece, else panel, else one level of shade.
     int Destroy(bool noScore, bool performPower, bool splash, bool minHalfSecond, Callback done);

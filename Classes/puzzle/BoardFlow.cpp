@@ -20,7 +20,8 @@ PieceDef* KindObject(int kind) {
 }
 
 bool InSpawnBottoms(GameStage* stage, Board* cell) {
-    return std::find(stage->spawnBottoms.begin(), stage->spawnBottoms.end(), cell) != stage->spawnBottoms.end();
+    return std::find(stage->spawnBottoms.begin(), stage->spawnBottoms.end(), cell) !=
+           stage->spawnBottoms.end();
 }
 
 }  // namespace
@@ -143,10 +144,12 @@ Board* Board::GetSideBoardToSteal(Board* cell, bool ignorePortals) {
     s_bRryRightFirst = !s_bRryRightFirst;
     for (Board* candidate : order) {
         if (!candidate) continue;
-        bool coming = candidate->IsFilled() ? candidate->piece->IsFallable() : candidate->state == BOARD_UNSTABLE;
+        bool coming =
+            candidate->IsFilled() ? candidate->piece->IsFallable() : candidate->state == BOARD_UNSTABLE;
         if (!coming || !candidate->panel || !candidate->panel->IsStealable()) continue;
         // A piece that can still fall straight down is never taken sideways.
-        bool dropEnd = InSpawnBottoms(candidate->stage, candidate) || (!ignorePortals && candidate->IsPortal()) ||
+        bool dropEnd = InSpawnBottoms(candidate->stage, candidate) ||
+                       (!ignorePortals && candidate->IsPortal()) ||
                        !candidate->GetRealDropableBottomBoard(ignorePortals);
         if (dropEnd) return candidate;
     }
@@ -165,10 +168,18 @@ void Board::SpawnPiece(PieceDef* kind, int colour, bool inSpawnLayer, bool fireC
     if (!atCell) {
         // New pieces start one cell against the flow and fall in.
         switch (dropDir) {
-            case DROP_UP: at.y -= puzzle::kCellPitch; break;
-            case DROP_RIGHT: at.x -= puzzle::kCellPitch; break;
-            case DROP_LEFT: at.x += puzzle::kCellPitch; break;
-            default: at.y += puzzle::kCellPitch; break;
+            case DROP_UP:
+                at.y -= puzzle::kCellPitch;
+                break;
+            case DROP_RIGHT:
+                at.x -= puzzle::kCellPitch;
+                break;
+            case DROP_LEFT:
+                at.x += puzzle::kCellPitch;
+                break;
+            default:
+                at.y += puzzle::kCellPitch;
+                break;
         }
     }
     piece->sprite->setPosition(at.x, at.y);
@@ -238,7 +249,9 @@ void Board::SpawnFromCreator(int panelKind) {
         case 16:
             if (!SpawnTreasure() && !SpawnCreatorByType(PIECE_SPIRAL)) normal();
             break;
-        default: SpawnByDefault(); break;
+        default:
+            SpawnByDefault();
+            break;
     }
 }
 
@@ -254,14 +267,23 @@ void Board::MoveOutPiece() {
     stage->ChangePiecePortal(view);
     engine::Vec2 by(0.0f, 0.0f);
     switch (dropDir) {
-        case DROP_UP: by.y = puzzle::kCellPitch; break;
-        case DROP_RIGHT: by.x = puzzle::kCellPitch; break;
-        case DROP_LEFT: by.x = -puzzle::kCellPitch; break;
-        default: by.y = -puzzle::kCellPitch; break;
+        case DROP_UP:
+            by.y = puzzle::kCellPitch;
+            break;
+        case DROP_RIGHT:
+            by.x = puzzle::kCellPitch;
+            break;
+        case DROP_LEFT:
+            by.x = -puzzle::kCellPitch;
+            break;
+        default:
+            by.y = -puzzle::kCellPitch;
+            break;
     }
     // The slide owns the piece: if the view goes before the slide ends, the piece goes with it.
     auto owner = std::make_shared<std::unique_ptr<GamePiece>>(leaving);
-    puzzle::RunMoveBy(view, by, GamePiece::s_fDropTime, [this, owner]() { CompleteMoveOutPiece(owner->release()); });
+    puzzle::RunMoveBy(view, by, GamePiece::s_fDropTime,
+                      [this, owner]() { CompleteMoveOutPiece(owner->release()); });
 }
 
 void Board::CompleteMoveOutPiece(GamePiece* leaving) {

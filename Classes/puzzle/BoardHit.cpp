@@ -32,10 +32,11 @@ int Board::Hit(bool noScore, bool performPower, float delay, bool splash, bool m
         if (stage->unstableCount == 0) BoardInvariant::DebugCheck(stage, BoardCheck::Consistent);
     };
     if (delay > 0.0f) {
-        puzzle::RunAfter(this, delay, [this, noScore, performPower, splash, minHalfSecond,
-                                       completion = std::move(completion)]() mutable {
-            Destroy(noScore, performPower, splash, minHalfSecond, std::move(completion));
-        });
+        puzzle::RunAfter(this, delay,
+                         [this, noScore, performPower, splash, minHalfSecond,
+                          completion = std::move(completion)]() mutable {
+                             Destroy(noScore, performPower, splash, minHalfSecond, std::move(completion));
+                         });
         return 0;
     }
     return Destroy(noScore, performPower, splash, minHalfSecond, std::move(completion));
@@ -43,10 +44,14 @@ int Board::Hit(bool noScore, bool performPower, float delay, bool splash, bool m
 
 int Board::SplashHit(bool noScore) { return Hit(noScore, true, 0.0f, true, false, Callback()); }
 int Board::Hit(bool noScore) { return Hit(noScore, true, 0.0f, false, false, Callback()); }
-int Board::Hit(bool noScore, Callback done) { return Hit(noScore, true, 0.0f, false, false, std::move(done)); }
+int Board::Hit(bool noScore, Callback done) {
+    return Hit(noScore, true, 0.0f, false, false, std::move(done));
+}
 int Board::Hit(float delay) { return Hit(false, true, delay, false, false, Callback()); }
 int Board::Hit(float delay, Callback done) { return Hit(false, true, delay, false, false, std::move(done)); }
-int Board::Hit(bool noScore, bool minHalfSecond) { return Hit(noScore, true, 0.0f, false, minHalfSecond, Callback()); }
+int Board::Hit(bool noScore, bool minHalfSecond) {
+    return Hit(noScore, true, 0.0f, false, minHalfSecond, Callback());
+}
 int Board::Hit(bool noScore, bool minHalfSecond, Callback done) {
     return Hit(noScore, true, 0.0f, false, minHalfSecond, std::move(done));
 }
@@ -180,18 +185,20 @@ bool Board::GoldItemContinue(float delay) {
     return IsGoldItemNeverMission();
 }
 
-bool Board::IsGoldItemNeverMission() {
-    return IsPiecelessPanelKind(GetPndType());
-}
+bool Board::IsGoldItemNeverMission() { return IsPiecelessPanelKind(GetPndType()); }
 
 // ---- Booster and frog targets --------------------------------------------------------------------
 
 bool Board::IsUseItem(int kind) {
     switch (kind) {
-        case 0: return IsUseHammerItem();
-        case 1: return IsUseCrossBombItem();
-        case 2: return IsUseLighteningItem();
-        default: return false;
+        case 0:
+            return IsUseHammerItem();
+        case 1:
+            return IsUseCrossBombItem();
+        case 2:
+            return IsUseLighteningItem();
+        default:
+            return false;
     }
 }
 
@@ -203,8 +210,8 @@ bool Board::IsUseHammerItem() {
 
 bool Board::IsUseCrossBombItem() {
     int kind = GetPndType();
-    bool takes = kind == PANEL_BASIC || (kind >= PANEL_FROST && kind <= PANEL_CAGE) || kind == PANEL_CONVEYOR ||
-                 kind >= PANEL_CAKE_A;
+    bool takes = kind == PANEL_BASIC || (kind >= PANEL_FROST && kind <= PANEL_CAGE) ||
+                 kind == PANEL_CONVEYOR || kind >= PANEL_CAKE_A;
     return takes && !IsTreasureKind(GetPDType());
 }
 

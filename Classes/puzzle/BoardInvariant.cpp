@@ -22,7 +22,8 @@ std::string At(const Board* cell) {
     return "(" + std::to_string(cell->pt.x) + "," + std::to_string(cell->pt.y) + ")";
 }
 
-void CheckCell(GameStage* stage, Board* cell, int x, int y, BoardCheck level, std::vector<std::string>& faults) {
+void CheckCell(GameStage* stage, Board* cell, int x, int y, BoardCheck level,
+               std::vector<std::string>& faults) {
     auto fault = [&](const std::string& what) { faults.push_back(At(cell) + " " + what); };
     if (cell->pt.x != x || cell->pt.y != y || cell->id != CellId(x, y) || cell->stage != stage) {
         fault("is filed under (" + std::to_string(x) + "," + std::to_string(y) + ")");
@@ -55,7 +56,8 @@ void CheckCell(GameStage* stage, Board* cell, int x, int y, BoardCheck level, st
             // The landing bounce may still be moving the view by its 2 points.
             if (!view->getPosition().fuzzyEquals(centre, kBounceReach)) {
                 std::ostringstream where;
-                where << "has its piece drawn at (" << view->getPosition().x << "," << view->getPosition().y << ")";
+                where << "has its piece drawn at (" << view->getPosition().x << "," << view->getPosition().y
+                      << ")";
                 fault(where.str());
             }
             if (view->getParent() != stage->boardLayer) fault("has its piece outside the board layer");
@@ -84,15 +86,16 @@ std::vector<std::string> BoardInvariant::Check(GameStage* stage, BoardCheck leve
             needDrop += cell->needDropCheck;
             if (cell->piece) {
                 auto placed = holders.emplace(cell->piece, cell);
-                if (!placed.second) faults.push_back(At(cell) + " shares its piece with " + At(placed.first->second));
+                if (!placed.second)
+                    faults.push_back(At(cell) + " shares its piece with " + At(placed.first->second));
             }
             CheckCell(stage, cell, x, y, level, faults);
         }
     }
     auto counter = [&](const char* name, int kept, int counted) {
         if (kept != counted) {
-            faults.push_back(std::string(name) + " is " + std::to_string(kept) + " but " + std::to_string(counted) +
-                             " cells are counted");
+            faults.push_back(std::string(name) + " is " + std::to_string(kept) + " but " +
+                             std::to_string(counted) + " cells are counted");
         }
     };
     counter("unstableCount", stage->unstableCount, unstable);

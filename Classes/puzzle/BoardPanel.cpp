@@ -14,11 +14,16 @@ namespace {
 // The obstacle goal a panel kind counts per strength level; -1 for kinds without one.
 int ObstacleGoal(int kind) {
     switch (kind) {
-        case PANEL_FROST: return MISSION_FROST;
-        case PANEL_ROCK: return MISSION_ROCK;
-        case PANEL_SKULL: return MISSION_SKULL;
-        case PANEL_CAGE: return MISSION_CAGE;
-        default: return -1;
+        case PANEL_FROST:
+            return MISSION_FROST;
+        case PANEL_ROCK:
+            return MISSION_ROCK;
+        case PANEL_SKULL:
+            return MISSION_SKULL;
+        case PANEL_CAGE:
+            return MISSION_CAGE;
+        default:
+            return -1;
     }
 }
 

@@ -24,7 +24,12 @@ constexpr float kPowerKeepsView = 0.1f;
 }  // namespace
 
 GamePiece::GamePiece(Board* cell, PieceDef* kind, int c, bool spawnLayer, bool fireCreate, bool matchMotion)
-    : stage(cell->stage), board(cell), pt(&cell->pt), def(kind), inSpawnLayer(spawnLayer), colour(c),
+    : stage(cell->stage),
+      board(cell),
+      pt(&cell->pt),
+      def(kind),
+      inSpawnLayer(spawnLayer),
+      colour(c),
       dropTime(s_fDropTime) {
     ChangePiece(spawnLayer, fireCreate, matchMotion);
 }
@@ -114,10 +119,10 @@ void GamePiece::RunDropStep(bool landing, bool diagonal, Callback done) {
     path.insert(path.end(), dropPath.begin(), dropPath.end());
     sprite->stopActionByTag(kBounceTag);
     float duration = dropTime * static_cast<float>(dropPath.size()) + kFallTail;
-    float delay = dropDelaySteps >= 1 ? (dropTime + kQueueStepGap) * static_cast<float>(dropDelaySteps) : 0.0f;
-    puzzle::RunFall(sprite, path, duration, delay, [this, diagonal, done = std::move(done)]() mutable {
-        Land(diagonal, std::move(done));
-    });
+    float delay =
+        dropDelaySteps >= 1 ? (dropTime + kQueueStepGap) * static_cast<float>(dropDelaySteps) : 0.0f;
+    puzzle::RunFall(sprite, path, duration, delay,
+                    [this, diagonal, done = std::move(done)]() mutable { Land(diagonal, std::move(done)); });
     dropPath.clear();
     if (dropDelaySteps >= 1) {
         stage->spawnCounts[dropKey] = 0;
@@ -140,11 +145,20 @@ void GamePiece::BounceAction() {
     if (!sprite) return;
     engine::Vec2 offset(0.0f, 0.0f);
     switch (board ? board->dropDir : -1) {
-        case DROP_DOWN: offset = engine::Vec2(0.0f, 2.0f); break;
-        case DROP_UP: offset = engine::Vec2(0.0f, -2.0f); break;
-        case DROP_RIGHT: offset = engine::Vec2(-2.0f, 0.0f); break;
-        case DROP_LEFT: offset = engine::Vec2(2.0f, 0.0f); break;
-        default: break;
+        case DROP_DOWN:
+            offset = engine::Vec2(0.0f, 2.0f);
+            break;
+        case DROP_UP:
+            offset = engine::Vec2(0.0f, -2.0f);
+            break;
+        case DROP_RIGHT:
+            offset = engine::Vec2(-2.0f, 0.0f);
+            break;
+        case DROP_LEFT:
+            offset = engine::Vec2(2.0f, 0.0f);
+            break;
+        default:
+            break;
     }
     puzzle::RunBounce(sprite, offset, 0.1f, kBounceTag);
 }

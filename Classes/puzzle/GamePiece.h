@@ -19,8 +19,7 @@ class GamePiece {
 public:
     using Callback = std::function<void()>;
 
-    GamePiece(Board* cell, PieceDef* kind, int colour, bool inSpawnLayer, bool fireCreate,
-              bool matchMotion);
+    GamePiece(Board* cell, PieceDef* kind, int colour, bool inSpawnLayer, bool fireCreate, bool matchMotion);
     virtual ~GamePiece();
 
     void ResetGamePiece(PieceDef* kind, int colour, bool inSpawnLayer, bool fireCreate, bool matchMotion);

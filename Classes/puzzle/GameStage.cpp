@@ -244,7 +244,8 @@ engine::Vec2& GameStage::PositionForEtc(Board* cell, bool raised) {
             rotation = 180.0f;
             s_pt = engine::Vec2(float(p * x + puzzle::kCellCentre), float(p * y + p));
             break;
-        default: return s_pt;
+        default:
+            return s_pt;
     }
     if (cell->treasureGoalSpr) cell->treasureGoalSpr->setRotation(rotation);
     return s_pt;
@@ -253,11 +254,20 @@ engine::Vec2& GameStage::PositionForEtc(Board* cell, bool raised) {
 engine::Vec2 GameStage::GetNextStagePos() {
     engine::Vec2 pos = getPosition();
     switch (nextStageDir) {
-        case 1: pos.y += 315.0f; break;
-        case 2: pos.y -= 315.0f; break;
-        case 3: pos.x -= 320.0f; break;
-        case 4: pos.x += 320.0f; break;
-        default: break;
+        case 1:
+            pos.y += 315.0f;
+            break;
+        case 2:
+            pos.y -= 315.0f;
+            break;
+        case 3:
+            pos.x -= 320.0f;
+            break;
+        case 4:
+            pos.x += 320.0f;
+            break;
+        default:
+            break;
     }
     return pos;
 }

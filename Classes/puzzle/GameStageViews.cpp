@@ -80,7 +80,8 @@ void GameStage::AddPortal(Board* cell, bool entrance) {
     }
     if (cell->portalFrontSpr) {
         cell->portalFrontSpr->setRotation(kRotation[dir]);
-        cell->portalFrontSpr->setPosition(centre.x + sign * kLeaveEdge[dir][0], centre.y + sign * kLeaveEdge[dir][1]);
+        cell->portalFrontSpr->setPosition(centre.x + sign * kLeaveEdge[dir][0],
+                                          centre.y + sign * kLeaveEdge[dir][1]);
         puzzle::AdoptChild(tileLayer, cell->portalFrontSpr, kZPortalFront);
     }
     engine::Node* mask = puzzle::MakePicture("panel/default_panel.png");

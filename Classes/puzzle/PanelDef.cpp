@@ -30,23 +30,39 @@ float PanelDef::ShowHitEffect(BoardPanel*) { return 0.0f; }
 
 PanelDef* PanelManager::sGetPanelDef(int kind) {
     switch (kind) {
-        case PANEL_BASIC: return new BasicPanel();
-        case PANEL_EMPTY: return new EmptyPanel();
-        case PANEL_BLOCKED: return new BlockedPanel();
-        case PANEL_FROST: return new FrostPanel();
-        case PANEL_LOCKED: return new LockedPanel();
-        case PANEL_ROCK: return new RockPanel();
-        case PANEL_SKULL: return new SkullPanel();
-        case PANEL_CAGE: return new CagePanel();
-        case PANEL_FACTORY: return new FactoryPanel();
-        case PANEL_CONVEYOR: return new ConveyorPanel();
-        case PANEL_CREATOR: return new CreatorPanel();
-        case PANEL_CAKE_A: return new CakePanelA();
-        case PANEL_CAKE_B: return new CakePanelB();
-        case PANEL_CAKE_C: return new CakePanelC();
-        case PANEL_CAKE_D: return new CakePanelD();
+        case PANEL_BASIC:
+            return new BasicPanel();
+        case PANEL_EMPTY:
+            return new EmptyPanel();
+        case PANEL_BLOCKED:
+            return new BlockedPanel();
+        case PANEL_FROST:
+            return new FrostPanel();
+        case PANEL_LOCKED:
+            return new LockedPanel();
+        case PANEL_ROCK:
+            return new RockPanel();
+        case PANEL_SKULL:
+            return new SkullPanel();
+        case PANEL_CAGE:
+            return new CagePanel();
+        case PANEL_FACTORY:
+            return new FactoryPanel();
+        case PANEL_CONVEYOR:
+            return new ConveyorPanel();
+        case PANEL_CREATOR:
+            return new CreatorPanel();
+        case PANEL_CAKE_A:
+            return new CakePanelA();
+        case PANEL_CAKE_B:
+            return new CakePanelB();
+        case PANEL_CAKE_C:
+            return new CakePanelC();
+        case PANEL_CAKE_D:
+            return new CakePanelD();
         default:
-            if (kind >= PANEL_CREATOR_BOMB_FIRST && kind <= PANEL_CREATOR_BOMB_LAST) return new CreatorBombPanel(kind);
+            if (kind >= PANEL_CREATOR_BOMB_FIRST && kind <= PANEL_CREATOR_BOMB_LAST)
+                return new CreatorBombPanel(kind);
             return new BasicPanel(kind);
     }
 }
@@ -106,7 +122,8 @@ int SideDirection(int side) {
 }
 
 CONVEYOR_PANEL_INFO* BeltInfo(Board* cell) {
-    if (!cell || !cell->panel || !cell->panel->info || cell->panel->info->ptype != PANEL_CONVEYOR) return nullptr;
+    if (!cell || !cell->panel || !cell->panel->info || cell->panel->info->ptype != PANEL_CONVEYOR)
+        return nullptr;
     return static_cast<CONVEYOR_PANEL_INFO*>(cell->panel->info);
 }
 
@@ -115,11 +132,20 @@ void OffsetTowards(Board* cell, int side, engine::Vec2& point) {
     if (!panel || !panel->panelSpr) return;
     point = panel->panelSpr->getPosition();
     switch (side) {
-        case 0: point.x -= puzzle::kCellPitch; break;
-        case 1: point.y -= puzzle::kCellPitch; break;
-        case 2: point.x += puzzle::kCellPitch; break;
-        case 3: point.y += puzzle::kCellPitch; break;
-        default: break;
+        case 0:
+            point.x -= puzzle::kCellPitch;
+            break;
+        case 1:
+            point.y -= puzzle::kCellPitch;
+            break;
+        case 2:
+            point.x += puzzle::kCellPitch;
+            break;
+        case 3:
+            point.y += puzzle::kCellPitch;
+            break;
+        default:
+            break;
     }
 }
 
@@ -168,17 +194,29 @@ Board* CakePanel::GetCake(BoardPanel* quarter, int kind) {
     Board* own = quarter->board;
     Board* root = own;
     switch (quarter->def->type) {
-        case PANEL_CAKE_B: root = own->GetDirBoard(BD_LEFT); break;
-        case PANEL_CAKE_C: root = own->GetDirBoard(BD_UP_LEFT); break;
-        case PANEL_CAKE_D: root = own->GetDirBoard(BD_UP); break;
-        default: break;
+        case PANEL_CAKE_B:
+            root = own->GetDirBoard(BD_LEFT);
+            break;
+        case PANEL_CAKE_C:
+            root = own->GetDirBoard(BD_UP_LEFT);
+            break;
+        case PANEL_CAKE_D:
+            root = own->GetDirBoard(BD_UP);
+            break;
+        default:
+            break;
     }
     switch (kind) {
-        case PANEL_CAKE_A: return root;
-        case PANEL_CAKE_B: return root ? root->GetDirBoard(BD_RIGHT) : nullptr;
-        case PANEL_CAKE_C: return root ? root->GetDirBoard(BD_DOWN_RIGHT) : nullptr;
-        case PANEL_CAKE_D: return root ? root->GetDirBoard(BD_DOWN) : nullptr;
-        default: return own;
+        case PANEL_CAKE_A:
+            return root;
+        case PANEL_CAKE_B:
+            return root ? root->GetDirBoard(BD_RIGHT) : nullptr;
+        case PANEL_CAKE_C:
+            return root ? root->GetDirBoard(BD_DOWN_RIGHT) : nullptr;
+        case PANEL_CAKE_D:
+            return root ? root->GetDirBoard(BD_DOWN) : nullptr;
+        default:
+            return own;
     }
 }
 
@@ -199,4 +237,6 @@ bool CakePanel::IsCakeDestroyable(BoardPanel* quarter) {
     return true;
 }
 
-bool CakePanel::IsExplodable(BoardPanel* quarter) { return quarter->strength == 1 && IsCakeDestroyable(quarter); }
+bool CakePanel::IsExplodable(BoardPanel* quarter) {
+    return quarter->strength == 1 && IsCakeDestroyable(quarter);
+}

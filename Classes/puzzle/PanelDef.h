@@ -73,14 +73,14 @@ public:
 // The nine answers of a kind whose answers are constants, in the order Solid, Fallable, Fillable,
 // Matchable, Stealable, Switchable, Destroyable, Splash-hitable, DestroyablePiece.
 #define TOV_PANEL_ANSWERS(sol, fall, fill, match, steal, sw, destr, splash, dpiece) \
-    bool IsSolid() override { return sol; }                                       \
-    bool IsFallable() override { return fall; }                                   \
-    bool IsFillable() override { return fill; }                                   \
-    bool IsMatchable() override { return match; }                                 \
-    bool IsStealable() override { return steal; }                                 \
-    bool IsSwitchable() override { return sw; }                                   \
-    bool IsDestroyable(BoardPanel*) override { return destr; }                    \
-    bool IsSplashHitable() override { return splash; }                            \
+    bool IsSolid() override { return sol; }                                         \
+    bool IsFallable() override { return fall; }                                     \
+    bool IsFillable() override { return fill; }                                     \
+    bool IsMatchable() override { return match; }                                   \
+    bool IsStealable() override { return steal; }                                   \
+    bool IsSwitchable() override { return sw; }                                     \
+    bool IsDestroyable(BoardPanel*) override { return destr; }                      \
+    bool IsSplashHitable() override { return splash; }                              \
     bool IsDestroyablePiece() override { return dpiece; }
 
 class BasicPanel : public PanelDef {

@@ -49,27 +49,49 @@ int PieceDef::PlayPhase() { return GameManager::s_pGM ? GameManager::s_pGM->GetP
 
 PieceDef* PieceManager::sGetPieceDef(int kind) {
     switch (kind) {
-        case PIECE_RAINBOW_BOMB: return new RainbowBombPiece();
-        case PIECE_RAINBOW_CROSS: return new RainbowCrossPiece();
-        case PIECE_NORMAL: return new NormalPiece();
-        case PIECE_HORIZONTAL: return new HorizontalPiece();
-        case PIECE_VERTICAL: return new VerticalPiece();
-        case PIECE_BOMB: return new BombPiece();
-        case PIECE_CROSS: return new CrossPiece();
-        case PIECE_RAINBOW: return new RainbowPiece();
-        case PIECE_TIME_BOMB: return new TimeBombPiece();
-        case PIECE_SPIRAL: return new SpiralPiece();
-        case PIECE_MONKEY: return new MonkeyPiece();
-        case PIECE_MYSTERY: return new MysteryPiece();
-        case PIECE_CHAMELEON: return new ChameleonPiece();
-        case PIECE_FROG: return new FrogPiece();
-        case PIECE_GHOST: return new GhostPiece();
-        case PIECE_COOKIE: return new CookiePiece();
-        case PIECE_TREASURE_1: return new TreasurePiece1();
-        case PIECE_TREASURE_2: return new TreasurePiece2();
-        case PIECE_TREASURE_3: return new TreasurePiece3();
-        case PIECE_TREASURE_4: return new TreasurePiece4();
-        case PIECE_BOTTLE: return new BottlePiece();
-        default: return nullptr;
+        case PIECE_RAINBOW_BOMB:
+            return new RainbowBombPiece();
+        case PIECE_RAINBOW_CROSS:
+            return new RainbowCrossPiece();
+        case PIECE_NORMAL:
+            return new NormalPiece();
+        case PIECE_HORIZONTAL:
+            return new HorizontalPiece();
+        case PIECE_VERTICAL:
+            return new VerticalPiece();
+        case PIECE_BOMB:
+            return new BombPiece();
+        case PIECE_CROSS:
+            return new CrossPiece();
+        case PIECE_RAINBOW:
+            return new RainbowPiece();
+        case PIECE_TIME_BOMB:
+            return new TimeBombPiece();
+        case PIECE_SPIRAL:
+            return new SpiralPiece();
+        case PIECE_MONKEY:
+            return new MonkeyPiece();
+        case PIECE_MYSTERY:
+            return new MysteryPiece();
+        case PIECE_CHAMELEON:
+            return new ChameleonPiece();
+        case PIECE_FROG:
+            return new FrogPiece();
+        case PIECE_GHOST:
+            return new GhostPiece();
+        case PIECE_COOKIE:
+            return new CookiePiece();
+        case PIECE_TREASURE_1:
+            return new TreasurePiece1();
+        case PIECE_TREASURE_2:
+            return new TreasurePiece2();
+        case PIECE_TREASURE_3:
+            return new TreasurePiece3();
+        case PIECE_TREASURE_4:
+            return new TreasurePiece4();
+        case PIECE_BOTTLE:
+            return new BottlePiece();
+        default:
+            return nullptr;
     }
 }

@@ -42,22 +42,22 @@ void Collect(Board* cell, int goal) { cell->stage->CollectType(cell, goal, 1); }
 }  // namespace
 
 // A special piece announces itself once play runs; pieces placed while loading stay silent.
-#define TOV_SPECIAL_BOOKKEEPING(Class)                                                \
-    void Class::OnPieceCreate(GamePiece*) {                                           \
-        if (PlayPhase() != 0) puzzle::PlaySound(SOUND_BLOCKCHANGE);                   \
-    }                                                                                 \
+#define TOV_SPECIAL_BOOKKEEPING(Class)                              \
+    void Class::OnPieceCreate(GamePiece*) {                         \
+        if (PlayPhase() != 0) puzzle::PlaySound(SOUND_BLOCKCHANGE); \
+    }                                                               \
     int Class::OnPieceDestroy(GamePiece* piece, bool) { return AddShadeBonus(piece, destroyScore); }
 
 // The powers, combinations and match shapes of the specials come with their own rules; until
 // then a special matches nothing and its power takes no time.
-#define TOV_POWER_PLACEHOLDERS(Class)                                                           \
-    float Class::PerformPower(GamePiece*) { return 0.0f; }                                      \
+#define TOV_POWER_PLACEHOLDERS(Class)                      \
+    float Class::PerformPower(GamePiece*) { return 0.0f; } \
     float Class::PerformCombinationPower(Board*, Board*, GamePiece*, GamePiece*) { return 0.0f; }
 
-#define TOV_NO_MATCH_SHAPE(Class)                                       \
+#define TOV_NO_MATCH_SHAPE(Class)                                         \
     bool Class::Match(Board*, BoardList&, BoardList&, int& score, bool) { \
-        score = 0;                                                      \
-        return false;                                                   \
+        score = 0;                                                        \
+        return false;                                                     \
     }
 
 // ---- 0 RainbowBomb, 1 RainbowCross ----------------------------------------------------------
@@ -304,9 +304,9 @@ int TreasurePiece::DestroyTreasure(GamePiece* piece) {
     return destroyScore;
 }
 
-#define TOV_TREASURE(Class, Kind)                                                    \
-    Class::Class() : TreasurePiece(Kind) {}                                           \
-    void Class::OnPieceCreate(GamePiece* piece) { AddTreasureCount(piece, 1); }       \
+#define TOV_TREASURE(Class, Kind)                                                        \
+    Class::Class() : TreasurePiece(Kind) {}                                              \
+    void Class::OnPieceCreate(GamePiece* piece) { AddTreasureCount(piece, 1); }          \
     int Class::OnPieceDestroy(GamePiece* piece, bool) { return DestroyTreasure(piece); } \
     bool Class::CanSpawn(GameStage*) { return false; }
 
@@ -318,7 +318,9 @@ TOV_TREASURE(TreasurePiece4, PIECE_TREASURE_4)
 // ---- 20 Bottle -----------------------------------------------------------------------------------
 
 BottlePiece::BottlePiece() : PieceDef(PIECE_BOTTLE) { ApplyFlags(this, 0, 300, "yyyy-"); }
-float BottlePiece::ShowEffectDestroy(GamePiece* piece) { return BreakDestroyEffect(piece, piece->colour + 200); }
+float BottlePiece::ShowEffectDestroy(GamePiece* piece) {
+    return BreakDestroyEffect(piece, piece->colour + 200);
+}
 void BottlePiece::OnPieceCreate(GamePiece* piece) { piece->stage->bottleSpawnState.count += 1; }
 
 int BottlePiece::OnPieceDestroy(GamePiece* piece, bool) {

@@ -91,7 +91,8 @@ void RunBounce(engine::Node* node, const engine::Vec2& offset, float half, int t
 }
 
 void RunMoveBy(engine::Node* node, const engine::Vec2& offset, float seconds, std::function<void()> onEnd) {
-    node->runAction(engine::Sequence::create(engine::MoveBy::create(seconds, offset), Call(std::move(onEnd))));
+    node->runAction(
+        engine::Sequence::create(engine::MoveBy::create(seconds, offset), Call(std::move(onEnd))));
 }
 
 void RunGrow(engine::Node* node, float seconds, std::function<void()> onEnd) {
@@ -100,8 +101,8 @@ void RunGrow(engine::Node* node, float seconds, std::function<void()> onEnd) {
 }
 
 void RunPortalPulse(engine::Node* node) {
-    node->runAction(engine::RepeatForever::create(engine::Sequence::create(engine::ScaleTo::create(0.4f, 1.0f, 0.6f),
-                                                                           engine::ScaleTo::create(0.4f, 1.0f, 1.0f))));
+    node->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::ScaleTo::create(0.4f, 1.0f, 0.6f), engine::ScaleTo::create(0.4f, 1.0f, 1.0f))));
 }
 
 }  // namespace puzzle

@@ -6,9 +6,9 @@ namespace puzzle {
 
 constexpr int kGridSize = 9;
 constexpr int kCellCount = kGridSize * kGridSize;
-constexpr int kCellPitch = 35;      // points between cell centres
-constexpr int kCellCentre = 17;     // offset of a cell's centre from its lower-left corner
-constexpr int kKindCount = 21;      // piece kinds and panel kinds 0..20
+constexpr int kCellPitch = 35;   // points between cell centres
+constexpr int kCellCentre = 17;  // offset of a cell's centre from its lower-left corner
+constexpr int kKindCount = 21;   // piece kinds and panel kinds 0..20
 
 }  // namespace puzzle
 

@@ -19,19 +19,29 @@ struct HitTakes<B, T, std::void_t<decltype(std::declval<B&>().Hit(std::declval<T
 template <class B, class T, class = void>
 struct HitWithDoneTakes : std::false_type {};
 template <class B, class T>
-struct HitWithDoneTakes<B, T, std::void_t<decltype(std::declval<B&>().Hit(std::declval<T>(), Board::Callback()))>>
+struct HitWithDoneTakes<B, T,
+                        std::void_t<decltype(std::declval<B&>().Hit(std::declval<T>(), Board::Callback()))>>
     : std::true_type {};
 template <class B, class T, class = void>
 struct RemoveTakes : std::false_type {};
 template <class B, class T>
-struct RemoveTakes<B, T, std::void_t<decltype(std::declval<B&>().RemovePiece(std::declval<T>()))>> : std::true_type {};
+struct RemoveTakes<B, T, std::void_t<decltype(std::declval<B&>().RemovePiece(std::declval<T>()))>>
+    : std::true_type {};
 
 static_assert(HitTakes<Board, float>::value && HitTakes<Board, bool>::value, "");
-static_assert(!HitTakes<Board, int>::value && !HitTakes<Board, double>::value, "Hit(1) or Hit(0.4) is a slip");
+static_assert(!HitTakes<Board, int>::value && !HitTakes<Board, double>::value,
+              "Hit(1) or Hit(0.4) is a slip");
 static_assert(HitWithDoneTakes<Board, float>::value && HitWithDoneTakes<Board, bool>::value, "");
 static_assert(!HitWithDoneTakes<Board, int>::value && !HitWithDoneTakes<Board, double>::value, "");
+template <class B, class T, class = void>
+struct HitWithFlagTakes : std::false_type {};
+template <class B, class T>
+struct HitWithFlagTakes<B, T, std::void_t<decltype(std::declval<B&>().Hit(std::declval<T>(), false))>>
+    : std::true_type {};
+static_assert(HitWithFlagTakes<Board, bool>::value && !HitWithFlagTakes<Board, float>::value, "");
 static_assert(RemoveTakes<Board, float>::value && RemoveTakes<Board, bool>::value, "");
-static_assert(!RemoveTakes<Board, int>::value && !RemoveTakes<Board, double>::value, "RemovePiece(1) is a slip");
+static_assert(!RemoveTakes<Board, int>::value && !RemoveTakes<Board, double>::value,
+              "RemovePiece(1) is a slip");
 
 using CellTest = StageTest;
 

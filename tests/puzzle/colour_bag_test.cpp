@@ -156,7 +156,8 @@ TEST_F(ColourBagTest, MysteryCasesFollowTheirWeightsAndABadSetReadsAsTheFirst) {
         for (int i = 0; i < 2000; ++i) counts[stage->GetMysteryConversionCaseIndex()] += 1;
         for (const auto& entry : counts) {
             ASSERT_GE(entry.first, 0);
-            EXPECT_GT(GameStage::s_iMysteryProb[set][entry.first], 0) << "set " << set << " case " << entry.first;
+            EXPECT_GT(GameStage::s_iMysteryProb[set][entry.first], 0)
+                << "set " << set << " case " << entry.first;
         }
     }
     for (int bad : {-1, 9, 1000}) {

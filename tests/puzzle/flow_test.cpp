@@ -281,7 +281,8 @@ struct EdgeCase {
     int edgeX, edgeY;  // a cell where the first pieces enter
 };
 
-const EdgeCase kEdges[] = {{DROP_DOWN, "", 4, 8}, {DROP_UP, "^", 4, 0}, {DROP_RIGHT, ">", 0, 4}, {DROP_LEFT, "<", 8, 4}};
+const EdgeCase kEdges[] = {
+    {DROP_DOWN, "", 4, 8}, {DROP_UP, "^", 4, 0}, {DROP_RIGHT, ">", 0, 4}, {DROP_LEFT, "<", 8, 4}};
 
 TEST_F(FlowTest, TheTopEdgeSpawnsInEveryDropDirection) {
     for (const EdgeCase& e : kEdges) {

@@ -52,8 +52,9 @@ struct DirCase {
 
 TEST_F(GridTest, EveryDirectionCodeNamesItsNeighbour) {
     Load(kPlain);
-    const DirCase cases[] = {{0, {-1, -1}}, {1, {4, 5}}, {2, {4, 3}}, {3, {3, 4}}, {4, {5, 4}}, {5, {5, 5}},
-                             {6, {3, 5}},   {7, {3, 3}}, {8, {5, 3}}, {9, {-1, -1}}, {-1, {-1, -1}}};
+    const DirCase cases[] = {{0, {-1, -1}}, {1, {4, 5}},   {2, {4, 3}},   {3, {3, 4}},
+                             {4, {5, 4}},   {5, {5, 5}},   {6, {3, 5}},   {7, {3, 3}},
+                             {8, {5, 3}},   {9, {-1, -1}}, {-1, {-1, -1}}};
     for (const DirCase& c : cases) {
         EXPECT_TRUE(Same(Where(At(4, 4)->GetDirBoard(c.dir)), c.expected)) << "direction " << c.dir;
     }
@@ -69,10 +70,8 @@ struct DropCase {
 TEST_F(GridTest, EveryDropDirectionHasItsTopBottomAndDiagonals) {
     Load(kPlain);
     const DropCase cases[] = {
-        {0, {4, 5}, {4, 3}, {5, 5}, {3, 5}},
-        {1, {4, 3}, {4, 5}, {3, 3}, {5, 3}},
-        {2, {3, 4}, {5, 4}, {3, 5}, {3, 3}},
-        {3, {5, 4}, {3, 4}, {5, 3}, {5, 5}},
+        {0, {4, 5}, {4, 3}, {5, 5}, {3, 5}}, {1, {4, 3}, {4, 5}, {3, 3}, {5, 3}},
+        {2, {3, 4}, {5, 4}, {3, 5}, {3, 3}}, {3, {5, 4}, {3, 4}, {5, 3}, {5, 5}},
         {7, {4, 5}, {4, 3}, {5, 5}, {3, 5}},  // out of range reads as down
     };
     for (const DropCase& c : cases) {
@@ -173,7 +172,8 @@ TEST_F(GridTest, PositionsAndPointsConvertBothWays) {
     world = stage->boardLayer->convertToWorldSpace(engine::Vec2(315.0f, 20.0f));
     EXPECT_EQ(stage->GetBoardByWolrdPosition(world), nullptr);
     EXPECT_EQ(stage->WorldPositionForBoard(CellId(2, 3)), stage->boardLayer->convertToWorldSpace(centre));
-    EXPECT_EQ(stage->WorldPositionForBoardEdge(1, 1), stage->boardLayer->convertToWorldSpace(engine::Vec2(18, 18)));
+    EXPECT_EQ(stage->WorldPositionForBoardEdge(1, 1),
+              stage->boardLayer->convertToWorldSpace(engine::Vec2(18, 18)));
 
     stage->setPosition(10.0f, 20.0f);
     stage->nextStageDir = 3;

@@ -15,7 +15,7 @@ namespace {
 
 struct PanelRow {
     int kind;
-    const char* look;     // overPiece, noSprite, hasFloor
+    const char* look;  // overPiece, noSprite, hasFloor
     int score;
     const char* answers;  // Solid Fallable Fillable Matchable Stealable Switchable Destroyable Splash DPiece
 };
@@ -24,10 +24,10 @@ bool Y(char c) { return c == 'y'; }
 
 TEST(PanelKinds, EveryKindAnswersAsItsTableRow) {
     const PanelRow rows[] = {
-        {0, "-yy", 0, "-yyyyy--y"},   {1, "-y-", 0, "y--------"},  {2, "y-y", 0, "y--------"},
-        {3, "y-y", 50, "y-y---yy-"},  {4, "y-y", 50, "-yyyy-y--"}, {5, "--y", 20, "y-----yy-"},
-        {6, "--y", 100, "y-----yy-"}, {7, "y-y", 50, "y-yy--y--"}, {8, "--y", 0, "y--------"},
-        {9, "--y", 0, "-yyyyy--y"},   {10, "-y-", 0, "y---y----"}, {11, "y-y", 0, "y---y----"},
+        {0, "-yy", 0, "-yyyyy--y"},   {1, "-y-", 0, "y--------"},   {2, "y-y", 0, "y--------"},
+        {3, "y-y", 50, "y-y---yy-"},  {4, "y-y", 50, "-yyyy-y--"},  {5, "--y", 20, "y-----yy-"},
+        {6, "--y", 100, "y-----yy-"}, {7, "y-y", 50, "y-yy--y--"},  {8, "--y", 0, "y--------"},
+        {9, "--y", 0, "-yyyyy--y"},   {10, "-y-", 0, "y---y----"},  {11, "y-y", 0, "y---y----"},
         {16, "y-y", 0, "y---y----"},  {17, "--y", 50, "y------y-"}, {20, "--y", 50, "y------y-"},
         {25, "-yy", 0, "-yyyyy--y"},  {-3, "-yy", 0, "-yyyyy--y"},
     };
@@ -40,9 +40,15 @@ TEST(PanelKinds, EveryKindAnswersAsItsTableRow) {
         EXPECT_EQ(def->noSprite, Y(r.look[1]));
         EXPECT_EQ(def->hasFloor, Y(r.look[2]));
         EXPECT_EQ(def->score, r.score);
-        const bool answers[] = {def->IsSolid(),      def->IsFallable(),          def->IsFillable(),
-                                def->IsMatchable(),  def->IsStealable(),         def->IsSwitchable(),
-                                def->IsDestroyable(nullptr), def->IsSplashHitable(), def->IsDestroyablePiece()};
+        const bool answers[] = {def->IsSolid(),
+                                def->IsFallable(),
+                                def->IsFillable(),
+                                def->IsMatchable(),
+                                def->IsStealable(),
+                                def->IsSwitchable(),
+                                def->IsDestroyable(nullptr),
+                                def->IsSplashHitable(),
+                                def->IsDestroyablePiece()};
         for (int i = 0; i < 9; ++i) {
             // A cake quarter's answer depends on its strength; 17 and 20 are asked below.
             if (i == 6 && r.kind >= 17 && r.kind <= 20) continue;
@@ -72,23 +78,23 @@ protected:
 
 struct HitRow {
     const char* token;
-    int score;          // what the hit returns
+    int score;  // what the hit returns
     int kindAfter;
     int strengthAfter;
-    int pieceAfter;     // kind, -1 for none
+    int pieceAfter;  // kind, -1 for none
     bool needDrop;
 };
 
 TEST_F(PanelHitTest, EachPanelKindTakesAHitByItsStrength) {
     const HitRow rows[] = {
-        {"3", 10, PANEL_BASIC, 0, -1, true},          // the piece goes
+        {"3", 10, PANEL_BASIC, 0, -1, true},  // the piece goes
         {"F23", 50, PANEL_FROST, 1, PIECE_NORMAL, false},
         {"F13", 50, PANEL_BASIC, 0, PIECE_NORMAL, false},  // worn out: the piece is free
         {"L13", 50, PANEL_BASIC, 0, PIECE_NORMAL, false},
         {"C23", 50, PANEL_CAGE, 1, PIECE_NORMAL, false},
         {"C13", 50, PANEL_BASIC, 0, PIECE_NORMAL, false},
         {"R3", 20, PANEL_ROCK, 2, -1, false},
-        {"R1", 20, PANEL_BASIC, 0, -1, true},        // a rock gone leaves a cell to refill
+        {"R1", 20, PANEL_BASIC, 0, -1, true},  // a rock gone leaves a cell to refill
         {"S2", 100, PANEL_SKULL, 1, -1, false},
         {"#", 0, PANEL_BLOCKED, 0, -1, false},
         {"_", 0, PANEL_EMPTY, 0, -1, false},

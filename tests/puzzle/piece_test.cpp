@@ -22,10 +22,10 @@ bool Y(char c) { return c == 'y'; }
 
 TEST(PieceKinds, EveryKindCarriesItsTableRow) {
     const KindRow rows[] = {
-        {0, 0, 20, "y-yy-"},   {1, 0, 20, "y-yy-"},  {2, 0, 10, "yy-y-"},  {3, 60, 10, "yyyy-"},
+        {0, 0, 20, "y-yy-"},   {1, 0, 20, "y-yy-"},   {2, 0, 10, "yy-y-"},   {3, 60, 10, "yyyy-"},
         {4, 60, 10, "yyyy-"},  {5, 100, 10, "yyyy-"}, {6, 100, 10, "yyyy-"}, {7, 100, 10, "y--y-"},
-        {8, 0, 120, "yyyy-"},  {9, 0, 75, "y-yyy"},   {10, 0, 10, "yyyy-"}, {11, 0, 10, "yy-y-"},
-        {12, 0, 10, "yy-y-"},  {13, 0, 0, "-yy--"},   {14, 0, 0, "--yy-"},  {15, 0, 75, "y-yyy"},
+        {8, 0, 120, "yyyy-"},  {9, 0, 75, "y-yyy"},   {10, 0, 10, "yyyy-"},  {11, 0, 10, "yy-y-"},
+        {12, 0, 10, "yy-y-"},  {13, 0, 0, "-yy--"},   {14, 0, 0, "--yy-"},   {15, 0, 75, "y-yyy"},
         {16, 0, 500, "y-y--"}, {19, 0, 500, "y-y--"}, {20, 0, 300, "yyyy-"},
     };
     for (const KindRow& r : rows) {
@@ -70,18 +70,16 @@ TEST(PieceKinds, CombinationsPairTheRightKinds) {
 class DestroyTest : public StageTest {
 protected:
     // One piece at (4, 4) on Basic, Blocked all around so nothing falls in.
-    void One(const std::string& token) {
-        Load(SingleCellBoard(token));
-    }
+    void One(const std::string& token) { Load(SingleCellBoard(token)); }
     Board* Cell() { return At(4, 4); }
 };
 
 struct DestroyRow {
     const char* token;
-    int score;          // Hit(false) on a plain cell
-    int noScore;        // Hit(true)
-    int shaded;         // Hit(false) on a cell of shade 1
-    int shadeAfter;     // shade left by that hit
+    int score;       // Hit(false) on a plain cell
+    int noScore;     // Hit(true)
+    int shaded;      // Hit(false) on a cell of shade 1
+    int shadeAfter;  // shade left by that hit
     bool destroyed;
 };
 
@@ -101,7 +99,10 @@ TEST_F(DestroyTest, DestroyingEachKindReturnsItsScore) {
             if (variant == 2) Cell()->SetShade(1, false);
             int score = Cell()->Hit(variant == 1);
             Frames(40);
-            EXPECT_EQ(score, variant == 0 ? r.score : variant == 1 ? r.noScore : r.shaded) << "variant " << variant;
+            EXPECT_EQ(score, variant == 0   ? r.score
+                             : variant == 1 ? r.noScore
+                                            : r.shaded)
+                << "variant " << variant;
             EXPECT_EQ(Cell()->IsFilled(), !r.destroyed) << "variant " << variant;
             if (variant == 2) {
                 EXPECT_EQ(Cell()->GetShade(), r.shadeAfter);
@@ -160,13 +161,13 @@ TEST_F(DestroyTest, ADestroyCompletesAfterItsEffectTime) {
     EXPECT_TRUE(Cell()->IsStable());
 }
 
-TEST_F(DestroyTest, AHorizontalPieceDisappearsAtOnceAndABombStaysUntilItsPower) {
+TEST_F(DestroyTest, AHorizontalPieceIsHiddenTheMomentItIsHit) {
     One("h2");
     PieceSpr* view = Cell()->piece->sprite;
     engine::RefPtr<PieceSpr> keep(view);
     Cell()->Hit(false);
     EXPECT_FALSE(view->isVisible());
-    EXPECT_EQ(view->getParent(), nullptr);  // removed: its power lasts under 0.1 s here
+    EXPECT_EQ(view->getParent(), nullptr);  // a power under 0.1 s does not keep the view
 }
 
 }  // namespace

@@ -54,15 +54,32 @@ bool ParsePanel(TokenReader& r, FixtureCell* c) {
         return r.Digit(&c->strength);
     };
     switch (ch) {
-        case '_': c->panel = PANEL_EMPTY; ++r.i; return true;
-        case '#': c->panel = PANEL_BLOCKED; ++r.i; return true;
-        case 'M': c->panel = PANEL_FACTORY; ++r.i; return true;
-        case '=': c->panel = PANEL_CONVEYOR; ++r.i; return true;
-        case 'F': return strengthOf(PANEL_FROST);
-        case 'L': return strengthOf(PANEL_LOCKED);
-        case 'R': return strengthOf(PANEL_ROCK);
-        case 'S': return strengthOf(PANEL_SKULL);
-        case 'C': return strengthOf(PANEL_CAGE);
+        case '_':
+            c->panel = PANEL_EMPTY;
+            ++r.i;
+            return true;
+        case '#':
+            c->panel = PANEL_BLOCKED;
+            ++r.i;
+            return true;
+        case 'M':
+            c->panel = PANEL_FACTORY;
+            ++r.i;
+            return true;
+        case '=':
+            c->panel = PANEL_CONVEYOR;
+            ++r.i;
+            return true;
+        case 'F':
+            return strengthOf(PANEL_FROST);
+        case 'L':
+            return strengthOf(PANEL_LOCKED);
+        case 'R':
+            return strengthOf(PANEL_ROCK);
+        case 'S':
+            return strengthOf(PANEL_SKULL);
+        case 'C':
+            return strengthOf(PANEL_CAGE);
         case '@': {
             ++r.i;
             int d = 0;
@@ -85,7 +102,9 @@ bool ParsePanel(TokenReader& r, FixtureCell* c) {
             ++r.i;
             return true;
         }
-        default: c->panel = PANEL_BASIC; return true;
+        default:
+            c->panel = PANEL_BASIC;
+            return true;
     }
 }
 
@@ -126,9 +145,15 @@ bool ParseSuffixes(TokenReader& r, FixtureCell* c) {
         char ch = r.Peek();
         ++r.i;
         switch (ch) {
-            case '^': c->dropDir = DROP_UP; break;
-            case '>': c->dropDir = DROP_RIGHT; break;
-            case '<': c->dropDir = DROP_LEFT; break;
+            case '^':
+                c->dropDir = DROP_UP;
+                break;
+            case '>':
+                c->dropDir = DROP_RIGHT;
+                break;
+            case '<':
+                c->dropDir = DROP_LEFT;
+                break;
             case 'i':
                 c->portalType = PORTAL_ENTRANCE;
                 if (!r.Number(&c->portalIndex)) return false;
@@ -140,7 +165,8 @@ bool ParseSuffixes(TokenReader& r, FixtureCell* c) {
             case '*':
                 if (!r.Digit(&c->shade)) return false;
                 break;
-            default: return false;
+            default:
+                return false;
         }
     }
     return true;
@@ -162,24 +188,43 @@ std::string Trim(const std::string& s) {
 
 std::string PanelToken(int kind, int strength) {
     switch (kind) {
-        case PANEL_BASIC: return "";
-        case PANEL_EMPTY: return "_";
-        case PANEL_BLOCKED: return "#";
-        case PANEL_FACTORY: return "M";
-        case PANEL_CONVEYOR: return "=";
-        case PANEL_CREATOR: return "@";
-        default: break;
+        case PANEL_BASIC:
+            return "";
+        case PANEL_EMPTY:
+            return "_";
+        case PANEL_BLOCKED:
+            return "#";
+        case PANEL_FACTORY:
+            return "M";
+        case PANEL_CONVEYOR:
+            return "=";
+        case PANEL_CREATOR:
+            return "@";
+        default:
+            break;
     }
     bool digit = strength >= 0 && strength <= 9;
     switch (kind) {
-        case PANEL_FROST: if (digit) return "F" + std::to_string(strength); break;
-        case PANEL_LOCKED: if (digit) return "L" + std::to_string(strength); break;
-        case PANEL_ROCK: if (digit) return "R" + std::to_string(strength); break;
-        case PANEL_SKULL: if (digit) return "S" + std::to_string(strength); break;
-        case PANEL_CAGE: if (digit) return "C" + std::to_string(strength); break;
-        default: break;
+        case PANEL_FROST:
+            if (digit) return "F" + std::to_string(strength);
+            break;
+        case PANEL_LOCKED:
+            if (digit) return "L" + std::to_string(strength);
+            break;
+        case PANEL_ROCK:
+            if (digit) return "R" + std::to_string(strength);
+            break;
+        case PANEL_SKULL:
+            if (digit) return "S" + std::to_string(strength);
+            break;
+        case PANEL_CAGE:
+            if (digit) return "C" + std::to_string(strength);
+            break;
+        default:
+            break;
     }
-    if (kind > PANEL_CREATOR && kind <= PANEL_CREATOR_BOMB_LAST) return "@" + std::to_string(kind - PANEL_CREATOR);
+    if (kind > PANEL_CREATOR && kind <= PANEL_CREATOR_BOMB_LAST)
+        return "@" + std::to_string(kind - PANEL_CREATOR);
     if (kind >= PANEL_CAKE_A && kind <= PANEL_CAKE_D && digit) {
         return std::string("K") + char('a' + kind - PANEL_CAKE_A) + std::to_string(strength);
     }
@@ -190,7 +235,8 @@ std::string PieceToken(int kind, int colour) {
     if (kind < 0) return ".";
     std::string c = colour != 0 ? std::to_string(colour) : "";
     if (kind == PIECE_NORMAL && colour >= 1 && colour <= 6) return c;
-    if (kind >= PIECE_TREASURE_1 && kind <= PIECE_TREASURE_4) return "u" + std::to_string(kind - PIECE_TREASURE_1 + 1);
+    if (kind >= PIECE_TREASURE_1 && kind <= PIECE_TREASURE_4)
+        return "u" + std::to_string(kind - PIECE_TREASURE_1 + 1);
     if (kind == PIECE_BOTTLE) return "w" + c;
     if (kind >= 0 && kind < 16) return std::string(1, kPieceLetters[kind]) + c;
     return "?";
@@ -293,8 +339,8 @@ void BoardFixture::Apply(GameStage* stage) const {
             cell->SetupPortal(c.portalType, c.portalIndex);
             // As the level reader does, a kind number outside the tables is a Basic panel.
             bool known = c.panel >= 0 && c.panel < puzzle::kKindCount;
-            cell->ResetPanel(GameStage::s_pPanelDef[known ? c.panel : PANEL_BASIC], known ? c.strength : 0, nullptr,
-                             false);
+            cell->ResetPanel(GameStage::s_pPanelDef[known ? c.panel : PANEL_BASIC], known ? c.strength : 0,
+                             nullptr, false);
             cell->SetShade(c.shade, false);
             if (c.portalType == PORTAL_ENTRANCE) stage->portalIn[c.portalIndex] = cell;
             if (c.portalType == PORTAL_EXIT) stage->portalOut[c.portalIndex] = cell;
@@ -323,7 +369,8 @@ void BoardFixture::Apply(GameStage* stage) const {
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
             Board* cell = stage->cells[x][y];
-            if (cell->IsPNDTypeSpawnable() && !cell->IsMoveDropableForDirection()) stage->spawnBottoms.push_back(cell);
+            if (cell->IsPNDTypeSpawnable() && !cell->IsMoveDropableForDirection())
+                stage->spawnBottoms.push_back(cell);
         }
     }
 }

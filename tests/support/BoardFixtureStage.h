@@ -1,6 +1,6 @@
 #pragma once
-// A stage on the engine test's running scene, driven frame by frame at 1/60 s: the play controller (which fills
-// the kind tables), one stage made current, a fixture loader and the drop phase of the turn cycle.
+// A stage on the engine test's running scene, driven frame by frame at 1/60 s: the play controller (which
+// fills the kind tables), one stage made current, a fixture loader and the drop phase of the turn cycle.
 #include <gtest/gtest.h>
 
 #include <functional>
