@@ -49,6 +49,7 @@ TEST_F(FlowTest, AColumnFillsFromTheTopOneCellAPassWithQueuedSpawns) {
     EXPECT_TRUE(top->piece->dropPending);
     EXPECT_EQ(top->piece->dropDelaySteps, 1);
     EXPECT_EQ(stage->spawnCounts[top->id], 1);
+    EXPECT_EQ(top->GetColorIndex(), stage->colourBag[0]);  // new colours come from the bag
     EXPECT_FALSE(At(0, 7)->IsFilled());
     GamePiece* first = top->piece;
 
@@ -58,6 +59,7 @@ TEST_F(FlowTest, AColumnFillsFromTheTopOneCellAPassWithQueuedSpawns) {
     EXPECT_EQ(first->dropDelaySteps, 1);
     ASSERT_TRUE(top->IsFilled());
     EXPECT_EQ(top->piece->dropDelaySteps, 2);
+    EXPECT_EQ(top->GetColorIndex(), stage->colourBag[1]);
     EXPECT_EQ(stage->spawnCounts[top->id], 2);
     ExpectConsistent();
 
