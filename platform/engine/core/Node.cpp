@@ -254,13 +254,17 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    // Ending the last action drops the action manager's reference, which may be the last one.
+    retain();
     actions()->removeAllActionsFromTarget(this);
     scheduler()->unscheduleAllForTarget(this);
-    if (children_.empty()) return;
-    ChildSnapshot snapshot(children_);
-    for (Node* child : snapshot) {
-        if (child->parent_ == this) child->cleanup();
+    if (!children_.empty()) {
+        ChildSnapshot snapshot(children_);
+        for (Node* child : snapshot) {
+            if (child->parent_ == this) child->cleanup();
+        }
     }
+    release();
 }
 
 void Node::update(float) {}
