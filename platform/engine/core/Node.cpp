@@ -482,7 +482,7 @@ void Node::resume() {
 // ---- Render pass ----
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
-    if (!visible_) return;
+    if (!isVisible()) return;
     const AffineTransform world = parentToWorld * getNodeToParentTransform();
     const size_t n = children_.size();
     size_t i = 0;
