@@ -254,13 +254,17 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    // Ending the last action drops the action manager's reference, which may be the last one.
+    retain();
     actions()->removeAllActionsFromTarget(this);
     scheduler()->unscheduleAllForTarget(this);
-    if (children_.empty()) return;
-    ChildSnapshot snapshot(children_);
-    for (Node* child : snapshot) {
-        if (child->parent_ == this) child->cleanup();
+    if (!children_.empty()) {
+        ChildSnapshot snapshot(children_);
+        for (Node* child : snapshot) {
+            if (child->parent_ == this) child->cleanup();
+        }
     }
+    release();
 }
 
 void Node::update(float) {}
@@ -478,7 +482,7 @@ void Node::resume() {
 // ---- Render pass ----
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
-    if (!visible_) return;
+    if (!isVisible()) return;
     const AffineTransform world = parentToWorld * getNodeToParentTransform();
     const size_t n = children_.size();
     size_t i = 0;

@@ -49,6 +49,8 @@ Scheduler::~Scheduler() {
     for (Update* u : updates_) delete u;
     for (Update* u : updatesAdded_) delete u;
     for (Timer* t : timers_) delete t;
+    for (Timer* t : doomedTimers_) delete t;
+    for (Update* u : doomedUpdates_) delete u;
     for (auto& kv : targets_) delete kv.second;
 }
 
@@ -130,12 +132,13 @@ bool Scheduler::isUpdateScheduled(const Node* node) const {
 void Scheduler::compactUpdates() {
     if (!updatesDirty_) return;
     updatesDirty_ = false;
-    auto keep = std::remove_if(updates_.begin(), updates_.end(), [](Update* u) {
-        if (!u->removed) return false;
-        delete u;
-        return true;
-    });
-    updates_.erase(keep, updates_.end());
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
+                                  [this](Update* u) {
+                                      if (u->removed) doomedUpdates_.push_back(u);
+                                      return u->removed;
+                                  }),
+                   updates_.end());
+    freeDoomed();
 }
 
 void Scheduler::runUpdates(float dt) {
@@ -154,13 +157,14 @@ void Scheduler::runUpdates(float dt) {
     added.swap(updatesAdded_);
     for (Update* u : added) {
         if (u->removed) {
-            delete u;
+            doomedUpdates_.push_back(u);
             continue;
         }
         auto pos = std::upper_bound(updates_.begin(), updates_.end(), u->priority,
                                     [](int p, const Update* e) { return p < e->priority; });
         updates_.insert(pos, u);
     }
+    freeDoomed();
 }
 
 // ---- Timers ----
@@ -223,12 +227,29 @@ void Scheduler::removeTimer(Timer* t) {
 void Scheduler::compactTimers() {
     if (!timersDirty_) return;
     timersDirty_ = false;
-    auto keep = std::remove_if(timers_.begin(), timers_.end(), [](Timer* t) {
-        if (!t->removed) return false;
-        delete t;
-        return true;
-    });
-    timers_.erase(keep, timers_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                 [this](Timer* t) {
+                                     if (t->removed) doomedTimers_.push_back(t);
+                                     return t->removed;
+                                 }),
+                  timers_.end());
+    freeDoomed();
+}
+
+// Deleting a callback may release what it captured, and so destroy nodes that unschedule
+// themselves: the lists are consistent by then.
+void Scheduler::freeDoomed() {
+    if (freeing_) return;
+    freeing_ = true;
+    while (!doomedTimers_.empty() || !doomedUpdates_.empty()) {
+        std::vector<Timer*> timers;
+        timers.swap(doomedTimers_);
+        for (Timer* t : timers) delete t;
+        std::vector<Update*> updates;
+        updates.swap(doomedUpdates_);
+        for (Update* u : updates) delete u;
+    }
+    freeing_ = false;
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
