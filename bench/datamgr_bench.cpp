@@ -54,6 +54,13 @@ struct BenchEnv {
 
 void BM_DataMgrStartUp(benchmark::State& state) {
     static BenchEnv bench;
+    {
+        DataMgr check;
+        if (check.levelStores.size() != DataMgr::kLastLevel || check.GetShortString(2)[0] == '\0') {
+            state.SkipWithError("the save files or the packaged tables were not read");
+            return;
+        }
+    }
     for (auto _ : state) {
         auto dm = std::make_unique<DataMgr>();
         benchmark::DoNotOptimize(dm->totalStar);

@@ -15,6 +15,7 @@
 #include "services/CheckLeaderboard.h"
 
 DataMgr* g_pDataMgr = nullptr;
+int DataMgr::s_iInstances = 0;
 
 namespace {
 

@@ -219,6 +219,10 @@ private:
     void LoadTables();
     void LoadConsent();
     const char* TextOf(const ZoDataBase* table, eTEXT_TABLE kind, int id) const;
+
+    // Tells this data manager's save completions from those of one that came before it.
+    static int s_iInstances;
+    const int m_iInstance = ++s_iInstances;
 };
 
 extern DataMgr* g_pDataMgr;

@@ -106,12 +106,25 @@ TEST(ProgressSave, AQueuedSaveTakesTheFieldsWhenItStarts) {
 
 TEST(ProgressSave, CompletionAfterTheDataManagerIsGoneIsHarmless) {
     DataWorld world;
-    DataMgr& dm = world.Start();
-    dm.SaveDataJsonFile();
+    world.Start().SaveDataJsonFile();
     world.RunIoTask();
-    world.Stop();
+    world.Drop();
     world.DrainMain();
     EXPECT_EQ(g_pDataMgr, nullptr);
+}
+
+TEST(ProgressSave, ACompletionOfAnEarlierDataManagerIsNotTakenForOurs) {
+    DataWorld world;
+    world.Start().SaveDataJsonFile();
+    world.RunIoTask();  // its completion now waits on the main queue
+    world.Drop();       // torn down without waiting, as before an in-process relaunch
+    DataMgr& next = world.Start();
+    next.SaveDataJsonFile();
+    world.DrainMain();  // the earlier completion runs now
+    EXPECT_FALSE(next.saveIdle);
+    world.RunIoTask();
+    world.DrainMain();
+    EXPECT_TRUE(next.saveIdle);
 }
 
 TEST(SaveAllDone, CoversEverySaveFromRequestToDisk) {
