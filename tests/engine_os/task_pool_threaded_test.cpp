@@ -72,18 +72,24 @@ TEST_F(ThreadedPoolTest, CompletionsRunOnTheMainQueueInTaskOrderWithTheirParam) 
     EXPECT_TRUE(allOnMain);
 }
 
-TEST_F(ThreadedPoolTest, TasksQueuedByTasksRunBeforeWaitIdleReturns) {
-    std::atomic<int> ran{0};
-    pool_->enqueue(IO, [&] {
-        ++ran;
-        pool_->enqueue(GENERAL, [&] {
+// Each task queues the next before it ends: threaded, the pool is never idle in between; manual,
+// runAll takes what was queued meanwhile.
+TEST_F(ThreadedPoolTest, TasksQueuedByTasksRunInThreadedAndManualMode) {
+    for (Mode mode : {Mode::Threaded, Mode::Manual}) {
+        pool_->setMode(mode);
+        std::atomic<int> ran{0};
+        pool_->enqueue(IO, [&] {
             ++ran;
-            pool_->enqueue(IO, [&] { ++ran; });
+            pool_->enqueue(GENERAL, [&] {
+                ++ran;
+                pool_->enqueue(IO, [&] { ++ran; });
+            });
         });
-    });
-    // Each task queues the next before it ends, so the pool is never idle in between.
-    pool_->waitIdle();
-    EXPECT_EQ(ran.load(), 3);
+        if (mode == Mode::Manual) pool_->runAll();
+        pool_->waitIdle();
+        EXPECT_EQ(ran.load(), 3) << (mode == Mode::Manual ? "manual" : "threaded");
+        EXPECT_EQ(pool_->pending(), 0u);
+    }
 }
 
 TEST_F(ThreadedPoolTest, ShutdownFinishesQueuedTasksAndDropsTheirCompletions) {
@@ -143,21 +149,6 @@ TEST_F(ThreadedPoolTest, ManualModeRunsOneTaskOnTheKindsThreadWhileTheCallerWait
     ASSERT_TRUE(pool_->runNext(IO));
     EXPECT_FALSE(pool_->runNext(IO));
     EXPECT_FALSE(pool_->runNext(GENERAL));
-}
-
-TEST_F(ThreadedPoolTest, RunAllIncludesTasksQueuedMeanwhile) {
-    pool_->setMode(Mode::Manual);
-    std::atomic<int> ran{0};
-    pool_->enqueue(IO, [&] {
-        ++ran;
-        pool_->enqueue(GENERAL, [&] {
-            ++ran;
-            pool_->enqueue(IO, [&] { ++ran; });
-        });
-    });
-    pool_->runAll();
-    EXPECT_EQ(ran.load(), 3);
-    EXPECT_EQ(pool_->pending(), 0u);
 }
 
 TEST_F(ThreadedPoolTest, SwitchingToThreadedRunsWhatManualModeHeld) {

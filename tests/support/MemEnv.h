@@ -8,7 +8,8 @@
 // - The clocks are a ManualClock (clock()), the seed is settable, writeError lines are captured
 //   (errors()), threads are real, and the key-value store is a MemKeyValueStore owned here.
 //
-// Thread-safe, like every Env, except the key-value store (main thread only).
+// Thread-safe, like every Env, except the key-value store (main thread only). Files handed out
+// must not outlive the MemEnv.
 #include <memory>
 #include <mutex>
 #include <optional>

@@ -45,11 +45,23 @@ struct TaskPool::Impl {
     bool quit = false;      // shutdown: all done, workers leave
     bool dropCompletions = false;
 
-    static void Post(Task& t) {
-        if (!t.completion) return;
-        auto completion = std::move(t.completion);
-        void* param = t.param;
-        runOnMainThread([completion = std::move(completion), param] { completion(param); });
+    // Runs the task with the lock released, then posts its completion (or drops it) with the lock
+    // held, before the caller counts it done: a waitIdle that returns has the completion queued.
+    // Captures die with the lock released, so their destructors may use the pool.
+    void Run(Task& t, std::unique_lock<std::mutex>& lock) {
+        lock.unlock();
+        t.body();
+        t.body = nullptr;
+        lock.lock();
+        std::function<void(void*)> completion = std::move(t.completion);
+        if (completion && !dropCompletions) {
+            void* param = t.param;
+            runOnMainThread([completion = std::move(completion), param] { completion(param); });
+        } else if (completion) {
+            lock.unlock();
+            completion = nullptr;
+            lock.lock();
+        }
     }
 
     bool MayTake(const Lane& lane) const {
@@ -67,11 +79,7 @@ struct TaskPool::Impl {
             lane.queue.pop_front();
             if (lane.permits > 0) --lane.permits;
             ++lane.running;
-            lock.unlock();
-            t.body();
-            lock.lock();
-            // Posted before the task counts as done, so waitIdle then drainMainQueue sees it.
-            if (!dropCompletions) Post(t);
+            Run(t, lock);
             --lane.running;
             ++lane.doneCount;
             progress.notify_all();
@@ -123,6 +131,7 @@ TaskPool::~TaskPool() {
 
 void TaskPool::enqueue(Kind kind, std::function<void()> task, std::function<void(void*)> completion, void* param) {
     const int k = static_cast<int>(kind);
+    assert(k >= 0 && k < kKinds);
     if (k < 0 || k >= kKinds) return;
     Task t{std::move(task), std::move(completion), param, 0};
     if (!t.body) t.body = [] {};
@@ -138,10 +147,7 @@ void TaskPool::enqueue(Kind kind, std::function<void()> task, std::function<void
     }
     if (runHere) {
         ++lane.running;
-        lock.unlock();
-        t.body();
-        lock.lock();
-        if (!impl_->dropCompletions) Impl::Post(t);
+        impl_->Run(t, lock);
         --lane.running;
         impl_->progress.notify_all();
         return;
