@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -39,16 +40,22 @@ std::string PlayedDocument() {
 }
 
 struct BenchEnv {
+    std::string dir;
     std::unique_ptr<engine::Env> env;
     BenchEnv() {
-        char dir[] = "/tmp/datamgr_bench_XXXXXX";
-        if (!mkdtemp(dir)) std::abort();
+        char name[] = "/tmp/datamgr_bench_XXXXXX";
+        if (!mkdtemp(name)) std::abort();
+        dir = name;
         env = engine::newPosixEnv(TOV_ASSET_DIR, dir);
         engine::setEnv(env.get());
         engine::FileUtils::getInstance()->reset();
         WriteScrambled(env.get(), DataMgr::sProgressFilePath(), PlayedDocument());
         WriteScrambled(env.get(), DataMgr::sTimeFilePath(), "{\"time\":30}");
         WriteScrambled(env.get(), SaveSetting::sFilePath(), "{\"bgm\":true,\"fx\":false,\"push\":true,\"version\":1}");
+    }
+    ~BenchEnv() {
+        engine::setEnv(nullptr);
+        std::filesystem::remove_all(dir);
     }
 };
 
