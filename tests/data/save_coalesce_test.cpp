@@ -2,6 +2,7 @@
 // the quit polls. The IO worker runs only when a test says so.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "DataWorld.h"
@@ -30,6 +31,8 @@ struct StepCase {
     bool pending;
     size_t queued;
 };
+
+std::ostream& operator<<(std::ostream& os, const StepCase& c) { return os << c.name; }
 
 class SaveStateTest : public ::testing::TestWithParam<StepCase> {};
 
