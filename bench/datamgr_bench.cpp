@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -39,10 +40,12 @@ std::string PlayedDocument() {
 }
 
 struct BenchEnv {
+    std::string dir;
     std::unique_ptr<engine::Env> env;
     BenchEnv() {
-        char dir[] = "/tmp/datamgr_bench_XXXXXX";
-        if (!mkdtemp(dir)) std::abort();
+        char name[] = "/tmp/datamgr_bench_XXXXXX";
+        if (!mkdtemp(name)) std::abort();
+        dir = name;
         env = engine::newPosixEnv(TOV_ASSET_DIR, dir);
         engine::setEnv(env.get());
         engine::FileUtils::getInstance()->reset();
@@ -50,10 +53,21 @@ struct BenchEnv {
         WriteScrambled(env.get(), DataMgr::sTimeFilePath(), "{\"time\":30}");
         WriteScrambled(env.get(), SaveSetting::sFilePath(), "{\"bgm\":true,\"fx\":false,\"push\":true,\"version\":1}");
     }
+    ~BenchEnv() {
+        engine::setEnv(nullptr);
+        std::filesystem::remove_all(dir);
+    }
 };
 
 void BM_DataMgrStartUp(benchmark::State& state) {
     static BenchEnv bench;
+    {
+        DataMgr check;
+        if (check.levelStores.size() != DataMgr::kLastLevel || check.GetShortString(2)[0] == '\0') {
+            state.SkipWithError("the save files or the packaged tables were not read");
+            return;
+        }
+    }
     for (auto _ : state) {
         auto dm = std::make_unique<DataMgr>();
         benchmark::DoNotOptimize(dm->totalStar);

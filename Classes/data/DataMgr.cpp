@@ -1,11 +1,10 @@
-// The data manager's construction and teardown, the language with its font, localized texts, the
-// money format and the data-table readers.
+// The data manager's construction and teardown, the language with its font, localized texts and
+// the money format.
 #include "data/DataMgr.h"
 
 #include <cassert>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "data/ZoDataBase.h"
@@ -15,6 +14,7 @@
 #include "services/CheckLeaderboard.h"
 
 DataMgr* g_pDataMgr = nullptr;
+int DataMgr::s_iInstances = 0;
 
 namespace {
 

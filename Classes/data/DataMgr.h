@@ -9,6 +9,7 @@
 //
 // Thread rules: main thread only. Saves take a copy of the fields on the main thread and build
 // their documents from that copy on the IO worker.
+#include <cassert>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,7 +29,11 @@ class CheckLeaderboard;
 class BoosterCounts {
 public:
     explicit BoosterCounts(int* first) : m_pFirst(first) {}
-    int& operator[](int i) const;  // REQUIRES: 0 <= i < 3
+    // REQUIRES: 0 <= i < 3
+    int& operator[](int i) const {
+        assert(i >= 0 && i < 3);
+        return m_pFirst[i];
+    }
     int* data() const { return m_pFirst; }
 
 private:
@@ -219,6 +224,10 @@ private:
     void LoadTables();
     void LoadConsent();
     const char* TextOf(const ZoDataBase* table, eTEXT_TABLE kind, int id) const;
+
+    // Tells this data manager's save completions from those of one that came before it.
+    static int s_iInstances;
+    const int m_iInstance = ++s_iInstances;
 };
 
 extern DataMgr* g_pDataMgr;

@@ -1,6 +1,5 @@
 // Level progress, gold and boosters.
 #include <algorithm>
-#include <cassert>
 #include <climits>
 #include <cstdio>
 #include <map>
@@ -8,11 +7,6 @@
 
 #include "data/DataMgr.h"
 #include "services/SdkBoxMgr.h"
-
-int& BoosterCounts::operator[](int i) const {
-    assert(i >= 0 && i < 3);
-    return m_pFirst[i];
-}
 
 bool DataMgr::ClearLevel(int level, int score, int stars, int, bool logEvent, int) {
     if (level == failLevel) {

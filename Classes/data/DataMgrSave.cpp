@@ -158,9 +158,9 @@ void DataMgr::SaveDataJsonFile() {
             snap.BuildDocument(doc);
             return doc.dump();
         },
-        // Looked up when it runs: the data manager may be gone by then.
-        [](void* param) {
-            if (g_pDataMgr) g_pDataMgr->afterAsyncSaveData(param);
+        // Looked up when it runs: the data manager may be gone by then, or replaced.
+        [instance = m_iInstance](void* param) {
+            if (g_pDataMgr && g_pDataMgr->m_iInstance == instance) g_pDataMgr->afterAsyncSaveData(param);
         });
 }
 

@@ -34,11 +34,6 @@ std::string ZoSound::sEffectFile(int id) {
     return std::string("sound_ogg/") + kEffectNames[id] + ".ogg";
 }
 
-std::string ZoSound::sBGListFile(int list) {
-    if (list < 0 || list > 1) return std::string();
-    return kBGLists[list];
-}
-
 ZoSound::ZoSound() {
     s_pSoundImpl = new ZoSound_Impl();
     // The throttle runs on the monotonic clock: a wall clock set back would mute board sounds.

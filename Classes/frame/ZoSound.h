@@ -99,8 +99,6 @@ public:
 
     // "sound_ogg/<name>.ogg" of an effect id; "" outside 0 to 44.
     static std::string sEffectFile(int id);
-    // The file of music list 0 or 1; "" otherwise.
-    static std::string sBGListFile(int list);
 
     bool m_bWantBG = false;
     bool m_bEffectOn = true;

@@ -105,6 +105,9 @@ public:
         Settle();
         m_pDm.reset();
     }
+    // Deletes the data manager at once, leaving its saves where they are (a teardown that did not
+    // wait for them).
+    void Drop() { m_pDm.reset(); }
     DataMgr& Dm() { return *m_pDm; }
 
     // Runs one queued IO task and waits for the file writes it handed off; false when none was

@@ -2,6 +2,7 @@
 // the new one on disk, never an empty, partial or mixed file, and the next start loads it.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "DataWorld.h"
@@ -53,6 +54,8 @@ struct FailCase {
     char expected;  // 'o' old, 'n' new, '?' either
 };
 
+std::ostream& operator<<(std::ostream& os, const FailCase& c) { return os << c.name; }
+
 class FailingWriteTest : public ::testing::TestWithParam<FailCase> {};
 
 TEST_P(FailingWriteTest, KeepsAWholeDocument) {
@@ -86,6 +89,8 @@ struct CrashCase {
     bool requireDirSync;
     char expected;
 };
+
+std::ostream& operator<<(std::ostream& os, const CrashCase& c) { return os << c.name; }
 
 class PowerLossTest : public ::testing::TestWithParam<CrashCase> {};
 

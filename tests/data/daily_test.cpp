@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "DataWorld.h"
@@ -117,6 +118,8 @@ struct NewUserCase {
     bool newUser;
     int minutes;
 };
+
+std::ostream& operator<<(std::ostream& os, const NewUserCase& c) { return os << c.name; }
 
 class NewUserTest : public ::testing::TestWithParam<NewUserCase> {};
 

@@ -1,6 +1,7 @@
 // Construction, language and font, localized texts, money format, image names and table readers.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "DataWorld.h"
@@ -16,6 +17,8 @@ struct LocaleCase {
     const char* locale;
     int code;
 };
+
+std::ostream& operator<<(std::ostream& os, const LocaleCase& c) { return os << c.locale; }
 
 class LocaleTest : public ::testing::TestWithParam<LocaleCase> {};
 
@@ -41,6 +44,8 @@ struct FontCase {
     const char* font;
     const char* imageTag;
 };
+
+std::ostream& operator<<(std::ostream& os, const FontCase& c) { return os << c.locale; }
 
 class FontTest : public ::testing::TestWithParam<FontCase> {};
 
@@ -90,6 +95,8 @@ struct TextCase {
     const char* shortText;
     const char* longText;
 };
+
+std::ostream& operator<<(std::ostream& os, const TextCase& c) { return os << c.locale; }
 
 class TextTest : public ::testing::TestWithParam<TextCase> {};
 
@@ -141,6 +148,8 @@ struct MoneyCase {
     const char* text;
 };
 
+std::ostream& operator<<(std::ostream& os, const MoneyCase& c) { return os << c.amount; }
+
 class MoneyTest : public ::testing::TestWithParam<MoneyCase> {};
 
 TEST_P(MoneyTest, GroupsThousands) {
@@ -163,6 +172,8 @@ struct ImageCase {
     int b;
     const char* file;
 };
+
+std::ostream& operator<<(std::ostream& os, const ImageCase& c) { return os << c.what << "(" << c.a << "," << c.b << ")"; }
 
 const char* ImageOf(DataMgr& dm, const ImageCase& c) {
     const std::string what = c.what;

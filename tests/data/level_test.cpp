@@ -3,6 +3,7 @@
 
 #include <array>
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct LevelCase {
     // level, expected score, stars, plays, clears; -1 score: no record
     std::vector<std::array<int, 5>> records;
 };
+
+std::ostream& operator<<(std::ostream& os, const LevelCase& c) { return os << c.name; }
 
 class LevelScriptTest : public ::testing::TestWithParam<LevelCase> {};
 

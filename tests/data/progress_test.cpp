@@ -2,6 +2,7 @@
 // round trip through "/data.jenc" to a second data manager.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "DataWorld.h"
@@ -66,6 +67,8 @@ struct LoadCase {
     const char* expected;  // the progress document afterwards
     int totalStar;
 };
+
+std::ostream& operator<<(std::ostream& os, const LoadCase& c) { return os << c.name; }
 
 class LoadRuleTest : public ::testing::TestWithParam<LoadCase> {};
 

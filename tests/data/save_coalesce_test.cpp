@@ -2,6 +2,7 @@
 // the quit polls. The IO worker runs only when a test says so.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "DataWorld.h"
@@ -30,6 +31,8 @@ struct StepCase {
     bool pending;
     size_t queued;
 };
+
+std::ostream& operator<<(std::ostream& os, const StepCase& c) { return os << c.name; }
 
 class SaveStateTest : public ::testing::TestWithParam<StepCase> {};
 
@@ -106,12 +109,25 @@ TEST(ProgressSave, AQueuedSaveTakesTheFieldsWhenItStarts) {
 
 TEST(ProgressSave, CompletionAfterTheDataManagerIsGoneIsHarmless) {
     DataWorld world;
-    DataMgr& dm = world.Start();
-    dm.SaveDataJsonFile();
+    world.Start().SaveDataJsonFile();
     world.RunIoTask();
-    world.Stop();
+    world.Drop();
     world.DrainMain();
     EXPECT_EQ(g_pDataMgr, nullptr);
+}
+
+TEST(ProgressSave, ACompletionOfAnEarlierDataManagerIsNotTakenForOurs) {
+    DataWorld world;
+    world.Start().SaveDataJsonFile();
+    world.RunIoTask();  // its completion now waits on the main queue
+    world.Drop();       // torn down without waiting, as before an in-process relaunch
+    DataMgr& next = world.Start();
+    next.SaveDataJsonFile();
+    world.DrainMain();  // the earlier completion runs now
+    EXPECT_FALSE(next.saveIdle);
+    world.RunIoTask();
+    world.DrainMain();
+    EXPECT_TRUE(next.saveIdle);
 }
 
 TEST(SaveAllDone, CoversEverySaveFromRequestToDisk) {

@@ -1,6 +1,7 @@
 // The settings file and the consent values at start-up and when the host answers.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct SettingsCase {
     bool push;
     int version;
 };
+
+std::ostream& operator<<(std::ostream& os, const SettingsCase& c) { return os << c.name; }
 
 class SettingsLoadTest : public ::testing::TestWithParam<SettingsCase> {};
 
@@ -77,6 +80,8 @@ struct ConsentCase {
     bool servicesAtLaunch;
 };
 
+std::ostream& operator<<(std::ostream& os, const ConsentCase& c) { return os << c.name; }
+
 class ConsentStartTest : public ::testing::TestWithParam<ConsentCase> {};
 
 TEST_P(ConsentStartTest, SettlesTheStatus) {
@@ -116,6 +121,8 @@ struct AnswerCase {
     int storedCity;  // -1: not written
     bool servicesAtNextLaunch;
 };
+
+std::ostream& operator<<(std::ostream& os, const AnswerCase& c) { return os << c.name; }
 
 class ConsentAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
 

@@ -2,6 +2,7 @@
 // clock, the music lists and switches, and the two-source pause.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ struct ThrottleCase {
     std::vector<int64_t> requests;  // microseconds after the sound object was made
     int plays;
 };
+
+std::ostream& operator<<(std::ostream& os, const ThrottleCase& c) { return os << c.name; }
 
 class ThrottleTest : public SoundTest, public ::testing::WithParamInterface<ThrottleCase> {};
 
@@ -200,6 +203,8 @@ struct PauseCase {
     int resumes;
     bool suspended;
 };
+
+std::ostream& operator<<(std::ostream& os, const PauseCase& c) { return os << c.name; }
 
 class PauseTest : public SoundTest, public ::testing::WithParamInterface<PauseCase> {};
 
