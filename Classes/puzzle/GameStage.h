@@ -1,0 +1,281 @@
+#pragma once
+// One stage (sub-board) of a level: a node owning the 81 cells of the 9 x 9 grid, the layers that
+// draw them, the bookkeeping the turn machine reads to know when the board is at rest, and the
+// stage's colour bag. The rules that act on the grid live with the cells and in the later phases.
+//
+// Ownership: the cells and layers are children of the stage node; the stage owns colourBag,
+// mission, playerSwap, monkeySpawnUsed and every swap in possibleSwaps.
+// Thread rules: main thread only. The random source is the process-wide C generator.
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "puzzle/PuzzleTypes.h"
+
+class Board;
+class BoardPanel;
+class DropLine;
+class GamePiece;
+class GameScene;
+class OceanWater;
+class PanelDef;
+class PieceDef;
+class PieceSpr;
+class StageMission;
+class Swap;
+class TimeBombSpr;
+
+// Spawn settings of one spawned kind (level file).
+struct stEnablePiece {
+    stEnablePiece() = default;
+    virtual ~stEnablePiece() = default;
+    virtual void Init();
+
+    bool enable = false;
+    int per = 0;
+    int max = 0;
+    int min = 0;
+    int spawn = 0;
+};
+
+struct stEnablePieceMystery : stEnablePiece {
+    void Init() override;
+    int prob = 0;  // row of GameStage::s_iMysteryProb
+};
+
+struct stEnablePieceTimeBomb : stEnablePiece {
+    void Init() override;
+    int time = 15;  // moves on a new time bomb
+};
+
+// Per-turn spawn state of one spawned kind.
+struct stSpawnState {
+    bool spawned = false;
+    int moveCounter = 0;
+    int budget = 1;
+    int count = 0;  // pieces of the kind on the board
+};
+
+struct stSpiralSpawnState {
+    bool spawned = false;
+    bool destroyed = false;
+    int moveCounter = 0;
+    int budget = 1;
+    int count = 0;
+};
+
+struct stTreasureSpawnState {
+    bool spawned = false;
+    int moveCounter = 0;
+    int budget = 1;
+    int counts[4] = {0, 0, 0, 0};  // by treasure kind 16..19
+};
+
+struct stRGBA {
+    unsigned char r, g, b, a;
+};
+
+class GameStage : public engine::Node {
+public:
+    explicit GameStage(int index);
+    ~GameStage() override;
+
+    // Kind tables, filled by the play controller when it is created and emptied when it goes.
+    static void sInitPanelDef();
+    static void sInitPieceDef();
+    static void sDeletePanelDef();
+    static void sDeletePieceDef();
+
+    // Counter updates; called only by Board, and only on a change of the cell's condition.
+    void SetBoardUnstableCount(int state);
+    void SetBoardNeedMatchCount(bool on);
+    void SetBoardNeedDropCount(bool on);
+
+    // The cell at (x, y); none off the grid.
+    Board* GetBoard(int x, int y);
+    // For an entrance (type 1) the exit of that index, for any other type the entrance; none when
+    // the index has no partner. Never adds to the portal maps.
+    Board* GetPortalOfTheOtherSide(int portalType, int index);
+
+    // Positions. Each returns s_pt, overwritten by the next call.
+    engine::Vec2& PositionForBoard(PT* pt);
+    engine::Vec2& PositionForBoard(int x, int y);
+    engine::Vec2& WorldPositionForBoard(int id);
+    engine::Vec2& WorldPositionForBoard(PT* pt);
+    engine::Vec2& WorldPositionForBoardEdge(int x, int y);
+    engine::Vec2& PositionForEtc(Board* cell, bool raised);
+    // The cell under a world point (the board-layer point is left in s_pt); none off the board.
+    Board* GetBoardByWolrdPosition(engine::Vec2& world);
+    // The cell under a board-layer point; (-1, -1) and false off the board.
+    bool ConvertPoint(engine::Vec2& local, int& x, int& y);
+    engine::Vec2 GetNextStagePos();
+    engine::Vec2 GeMoveStagePos();
+
+    // Colour bag and random helpers.
+    void GenRandColorIndex();
+    int GetRandomColorIndex(int exclude);
+    int GetColorIndex();
+    int GetExistColorIndex();
+    void ExecuteForEachRandomIndex(int first, int end, const std::function<bool(int)>& fn);
+    int GetMysteryConversionCaseIndex();
+
+    // Picture placement (stage set-up). Layers take the views; callers give up their references.
+    void AddPanel(BoardPanel* panel, bool overPiece);
+    void AddDefaultPanel(BoardPanel* panel);
+    void AddPiece(GamePiece* piece, bool inSpawnLayer);
+    void ChangePieceNode(PieceSpr* view);
+    void ChangePiecePortal(PieceSpr* view);
+    void AddShade(Board* cell, int level);
+    void AddHidden(Board* anchor, int type);
+    void AddGoldItem(Board* cell);
+    void AddTreasureGoalSpr(Board* cell);
+    void AddPortal(Board* cell, bool entrance);
+
+    // Scoring and goals.
+    void IncreaseScoreStage(int n, PT* pt, int colour);
+    void IncreaseGoldScoreStage(PT* pt);
+    void CollectType(Board* cell, int kind, int index);
+    void AddMissionCount(int kind, int n);
+
+    // Board effects; none of them changes the board.
+    void ShowEffectColorDestroy(PT* pt, int colour);
+    void ShowEffectDestroy(const char* file, PT* pt, float scale, float lifetime, bool corner);
+    void ShowBreakEffect(PT* pt, int kind);
+    void ShowShadeEffect(PT* pt, int level);
+
+    // Removes a time-bomb view from timeBombSprs (its destructor calls this).
+    void DeleteTimeBombSprVector(TimeBombSpr* view);
+
+    static PieceDef* s_pPieceDef[puzzle::kKindCount];
+    static PanelDef* s_pPanelDef[puzzle::kKindCount];
+    static engine::Vec2 s_pt;
+    static const stRGBA s_ColorScore[7];
+    static const int s_iMysteryProb[9][19];
+    static const int s_iMysteryProbMax[9];
+    static float s_fMotionFade;
+    static float s_fMotionMinSeg;
+    static float s_fMotionStroke;
+    static float s_fEffectDestroyTime;
+
+    struct IntPoint {
+        int x = -1;
+        int y = -1;
+    };
+    struct IntRect {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    GameScene* scene = nullptr;
+    bool bonusMissed = false;
+    bool readyItemsPlaced = false;
+    bool bombExploded = false;
+    bool timeBombPending = false;
+    bool playerMoved = false;
+    bool monkeySpawnBusy = false;
+    bool monkeyEscaped = false;
+    bool monkeyJumpBusy = false;
+    bool chameleonChanged = false;
+    bool cakeBurst = false;
+    bool conveyorMoved = false;
+    bool splashActive = false;
+    bool dropLineShown = false;
+    bool hiddenGoal = false;
+    bool bottlePending = false;
+    std::list<Board*> hiddenBoards;
+    IntRect usedRect;
+    engine::Vec2 boardOrigin;
+    float waitTime = 0.0f;
+    float dropLineTime = 10.0f;
+    int stageIndex = 0;
+    int nextStageDir = 0;
+    int shuffleStep = 0;
+    int unstableCount = 0;
+    int needMatchCount = 0;
+    int needDropCount = 0;
+    IntPoint touchCell;
+    int bombAnimCount = 0;
+    int moves = 0;
+    int portalCount = 0;
+    int combo = 1;
+    int colourWeights[6] = {0, 0, 0, 0, 0, 0};
+    int colourIds[6] = {0, 0, 0, 0, 0, 0};
+    int starScore[3] = {0, 0, 0};
+    int bagCursor = 0;
+    int bagSize = 0;
+    std::unique_ptr<int[]> colourBag;
+    int frogCount = 12;
+    int monkeyMax = 0;
+    int monkeyPer = 0;
+    int monkeySpawnAnims = 0;
+    int monkeyJumpAnims = 0;
+    int conveyorAnims = 0;
+    int cakeAnims = 0;
+    int chameleonAnims = 0;
+    int oceanWaterCount = 0;
+    int bottleRise = 0;
+    int waterLevel = -1;
+    engine::Node* boardClip = nullptr;
+    engine::Node* boardStencil = nullptr;
+    engine::Node* boardLayer = nullptr;
+    engine::Node* portalStencil = nullptr;
+    engine::Node* portalMask = nullptr;
+    engine::Node* portalLayer = nullptr;
+    engine::Node* tileLayer = nullptr;
+    engine::Node* effectLayer = nullptr;
+    engine::Node* goalOverlay = nullptr;
+    bool spawnFlags[8][9] = {};
+    bool fixedStart[9][9] = {};
+    Board* cells[9][9] = {};
+    stEnablePiece spiralEnable;
+    stEnablePieceMystery mysteryEnable;
+    stEnablePiece cameleonEnable;
+    stEnablePiece cookieEnable;
+    stEnablePieceTimeBomb timebombEnable;
+    stEnablePiece bottleEnable;
+    stSpawnState monkeySpawnState;
+    stSpawnState timebombSpawnState;
+    stSpawnState mysterySpawnState;
+    stSpawnState chameleonSpawnState;
+    stSpawnState cookieSpawnState;
+    stSpiralSpawnState spiralSpawnState;
+    stTreasureSpawnState treasureSpawnState;
+    stSpawnState bottleSpawnState;
+    std::vector<Swap*> possibleSwaps;
+    std::map<int, Board*> portalIn;
+    std::map<int, Board*> portalOut;
+    std::vector<std::vector<Board*>> conveyorLines;
+    std::vector<Board*> treasureGoalBoards;
+    std::vector<Board*> monkeySpawnBoards;
+    std::list<Board*> cakeBoards;
+    std::list<Board*> spawnBottoms;
+    std::list<DropLine*> dropLines;
+    std::map<int, int> spawnCounts;
+    std::vector<TimeBombSpr*> timeBombSprs;
+    bool continueBombPending = false;
+    bool continueRainbowPending = false;
+    StageMission* mission = nullptr;
+    std::unique_ptr<bool[]> monkeySpawnUsed;
+    Swap* hintSwap = nullptr;
+    Swap* playerSwap = nullptr;
+    Board* frogBoard = nullptr;
+    Board* cakeBoard = nullptr;
+    OceanWater* water = nullptr;
+};
+
+// Groups of GameStage::spawnFlags.
+enum SpawnGroup {
+    SPAWN_DEFAULT = 0,
+    SPAWN_TREASURE = 1,
+    SPAWN_CHAMELEON = 2,
+    SPAWN_MYSTERY = 3,
+    SPAWN_COOKIE = 4,
+    SPAWN_SPIRAL = 5,
+    SPAWN_TIMEBOMB = 6,
+    SPAWN_BOTTLE = 7,
+};

@@ -1,0 +1,116 @@
+// The stage's side of the cells' pictures, scores and effects: where each view goes in the
+// stage's layers, and the requests the board makes of the scoring and effect code.
+#include "play/PanelSprManager.h"
+#include "play/PieceSprManager.h"
+#include "puzzle/Board.h"
+#include "puzzle/BoardPanel.h"
+#include "puzzle/GameManager.h"
+#include "puzzle/GamePiece.h"
+#include "puzzle/GameStage.h"
+#include "puzzle/PuzzleEngine.h"
+#include "puzzle/PuzzleLinks.h"
+
+namespace {
+
+// z-orders in the board layer and the portal layer.
+constexpr int kZFloor = 0;
+constexpr int kZShade = 3;
+constexpr int kZPanelUnder = 4;
+constexpr int kZPiece = 5;
+constexpr int kZPanelOver = 6;
+constexpr int kZPortalBack = 7;
+constexpr int kZPortalPiece = 0;
+constexpr int kZPortalFront = 1;
+
+}  // namespace
+
+void GameStage::AddPanel(BoardPanel* panel, bool overPiece) {
+    engine::Vec2 at = PositionForBoard(panel->pt);
+    panel->panelSpr->setPosition(at.x, at.y);
+    puzzle::AdoptChild(boardLayer, panel->panelSpr, overPiece ? kZPanelOver : kZPanelUnder);
+}
+
+void GameStage::AddDefaultPanel(BoardPanel* panel) {
+    engine::Vec2 at = PositionForBoard(panel->pt);
+    panel->floorSpr->setPosition(at.x, at.y);
+    puzzle::AdoptChild(boardLayer, panel->floorSpr, kZFloor);
+}
+
+void GameStage::AddPiece(GamePiece* piece, bool inSpawnLayer) {
+    engine::Vec2 at = PositionForBoard(piece->pt);
+    piece->sprite->setPosition(at.x, at.y);
+    if (inSpawnLayer) {
+        puzzle::AdoptChild(portalLayer, piece->sprite, kZPortalPiece);
+    } else {
+        puzzle::AdoptChild(boardLayer, piece->sprite, kZPiece);
+    }
+}
+
+void GameStage::ChangePieceNode(PieceSpr* view) { puzzle::MoveToLayer(view, boardLayer, kZPiece); }
+void GameStage::ChangePiecePortal(PieceSpr* view) { puzzle::MoveToLayer(view, portalLayer, kZPortalPiece); }
+
+void GameStage::AddShade(Board* cell, int level) {
+    engine::Node* picture = puzzle::MakePicture(puzzle::ShadeFileName(level, hiddenGoal));
+    engine::Vec2 at = PositionForBoard(&cell->pt);
+    picture->setPosition(at.x, at.y);
+    cell->shadeSpr = picture;
+    puzzle::AdoptChild(boardLayer, picture, kZShade);
+}
+
+// The hidden object's picture comes with the hidden-object goal.
+void GameStage::AddHidden(Board* anchor, int) { hiddenBoards.push_back(anchor); }
+
+// The gold picture comes with the gold goal.
+void GameStage::AddGoldItem(Board*) {}
+
+// The treasure-goal marker comes with the treasure goal's views.
+void GameStage::AddTreasureGoalSpr(Board*) {}
+
+void GameStage::AddPortal(Board* cell, bool entrance) {
+    static const float kRotation[4] = {0.0f, 180.0f, 270.0f, 90.0f};
+    int dir = cell->dropDir >= DROP_DOWN && cell->dropDir <= DROP_LEFT ? cell->dropDir : DROP_DOWN;
+    engine::Vec2 centre = PositionForBoard(&cell->pt);
+    // The front picture sits on the edge pieces leave by (entrance) or enter by (exit).
+    static const float kLeaveEdge[4][2] = {{0.0f, -17.0f}, {0.0f, 17.0f}, {17.0f, 0.0f}, {-17.0f, 0.0f}};
+    float sign = entrance ? 1.0f : -1.0f;
+    if (cell->portalBackSpr) {
+        cell->portalBackSpr->setRotation(kRotation[dir]);
+        cell->portalBackSpr->setPosition(centre.x, centre.y);
+        puzzle::AdoptChild(boardLayer, cell->portalBackSpr, kZPortalBack);
+    }
+    if (cell->portalFrontSpr) {
+        cell->portalFrontSpr->setRotation(kRotation[dir]);
+        cell->portalFrontSpr->setPosition(centre.x + sign * kLeaveEdge[dir][0],
+                                          centre.y + sign * kLeaveEdge[dir][1]);
+        puzzle::AdoptChild(tileLayer, cell->portalFrontSpr, kZPortalFront);
+    }
+    engine::Node* mask = puzzle::MakePicture("panel/default_panel.png");
+    mask->setPosition(centre.x, centre.y);
+    puzzle::AdoptChild(portalMask, mask, 0);
+    if (entrance) portalCount += 1;
+}
+
+// ---- Scores and goals ----------------------------------------------------------------------------
+
+// Points earned on a stage that is not the current one are lost.
+void GameStage::IncreaseScoreStage(int n, PT*, int) {
+    GameManager* controller = GameManager::s_pGM;
+    if (n <= 0 || !controller || controller->curStage != this) return;
+    controller->IncreaseScore(n);
+}
+
+void GameStage::IncreaseGoldScoreStage(PT*) {
+    if (GameManager::s_pGM) GameManager::s_pGM->IncreaseScore(100);
+}
+
+// Goal counting comes with the missions.
+void GameStage::CollectType(Board*, int, int) {}
+void GameStage::AddMissionCount(int, int) {}
+
+// ---- Effects -------------------------------------------------------------------------------------
+// The effect views come with the board effects; the requests change nothing on the board.
+
+void GameStage::ShowEffectColorDestroy(PT*, int) {}
+void GameStage::ShowEffectDestroy(const char*, PT*, float, float, bool) {}
+void GameStage::ShowBreakEffect(PT*, int) {}
+void GameStage::ShowShadeEffect(PT*, int) {}

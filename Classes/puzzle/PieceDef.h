@@ -1,0 +1,78 @@
+#pragma once
+// Piece kinds. One stateless kind object per kind 0..20, shared by every piece of that kind on every
+// stage (GameStage::s_pPieceDef); a piece changes kind by pointing at another kind object. All
+// per-stage state the kinds touch lives in GameStage and is reached through the piece or cell.
+//
+// Thread rules: main thread only.
+#include <list>
+
+#include "puzzle/PuzzleTypes.h"
+
+class Board;
+class GamePiece;
+class GameStage;
+
+using BoardList = std::list<Board*>;
+
+class PieceDef {
+public:
+    explicit PieceDef(int kind);
+    virtual ~PieceDef();
+
+    // true makes a swap of this (moving) piece with a piece of `other` a combination.
+    virtual bool IsCombinable(PieceDef* other);
+    // The kind's match shape at origin; true when it fitted and origin was resolved.
+    virtual bool Match(Board* origin, BoardList& rowRun, BoardList& colRun, int& score, bool gold);
+    // Starts the destroy effect; returns the seconds the destroy waits before it completes.
+    virtual float ShowEffectDestroy(GamePiece* piece);
+    // Runs the kind's power; returns the seconds the destroy waits at least.
+    virtual float PerformPower(GamePiece* piece);
+    virtual void OnPieceCreate(GamePiece* piece);
+    // Destroy bookkeeping; returns the score the piece is worth.
+    virtual int OnPieceDestroy(GamePiece* piece, bool noScore);
+    virtual void OnPieceDestroyed(Board* cell, int colour);
+    virtual float PerformCombinationPower(Board* moved, Board* target, GamePiece* performer,
+                                          GamePiece* partner);
+    // The kind object to spawn at a top-edge cell of `column` now: this object or none.
+    virtual PieceDef* GetSpawnableDefinition(GameStage* stage, int column);
+    // The spawn test of a spawned kind; true consumes the kind's chance.
+    virtual bool IsChanceOfSpawn(GameStage* stage);
+    // The colour of a newly spawned piece of this kind.
+    virtual int GetPdColorIndex(GameStage* stage);
+    // Goal bookkeeping when a piece of this kind leaves the board without being destroyed.
+    virtual void CollectPiece(Board* cell);
+
+    void FireOnPieceCreate(GamePiece* piece);
+    int FireOnPieceDestroy(GamePiece* piece, bool noScore);
+    void FireOnPieceDestroyed(Board* cell, int colour);
+
+    int kind;
+    int createScore = 0;
+    int destroyScore = 10;
+    bool fallable = true;
+    bool matchable = true;
+    bool keepColour = false;
+    bool destroyable = true;
+    bool splashHitable = false;
+
+    static float s_fEffectTime;
+    static float s_fEffectTimeClear;
+    static float s_fBombStartDelayTime1;
+    static float s_fBombStartDelayTime2;
+    static float s_fDestroySerialTime;
+
+protected:
+    // Adds the shade bonus of the piece's cell to score: a shaded cell loses one level (counted)
+    // and the piece is worth 100 more.
+    static int AddShadeBonus(GamePiece* piece, int score);
+    // The play phase of the controller; 0 (loading) without one.
+    static int PlayPhase();
+};
+
+class PieceManager {
+public:
+    // A new kind object for kind 0..20 (the caller owns it); none for any other number.
+    static PieceDef* sGetPieceDef(int kind);
+
+    PieceManager() = delete;
+};

@@ -1,0 +1,41 @@
+#include "puzzle/PuzzleLinks.h"
+
+#include <utility>
+
+#include "data/DataMgr.h"
+
+namespace puzzle {
+namespace {
+
+constexpr const char* kUnknownPicture = "unknownp.png";
+
+std::function<void(int)>& SoundListener() {
+    static std::function<void(int)> s_fnListener;
+    return s_fnListener;
+}
+
+}  // namespace
+
+void PlaySound(int soundId) {
+    if (SoundListener()) SoundListener()(soundId);
+    if (g_pSound) g_pSound->PlayList(soundId);
+}
+
+void SetSoundListener(std::function<void(int)> listener) { SoundListener() = std::move(listener); }
+
+// The screen globals are not built yet; the board then sits at the design centre.
+float UiCenterY() { return 0.0f; }
+
+std::string DefaultPanelFileName(int cellId) {
+    return g_pDataMgr ? g_pDataMgr->GetDefaultPanelFileName(cellId) : kUnknownPicture;
+}
+
+std::string PanelFileName(int kind, int strength) {
+    return g_pDataMgr ? g_pDataMgr->GetPanelFileName(kind, strength) : kUnknownPicture;
+}
+
+std::string ShadeFileName(int level, bool hiddenGoal) {
+    return g_pDataMgr ? g_pDataMgr->GetShadeFileName(level, hiddenGoal) : kUnknownPicture;
+}
+
+}  // namespace puzzle

@@ -1,0 +1,27 @@
+#pragma once
+// The achievement table: one entry per achievement record, in ascending record number, each
+// locked until unlocked in play or by the game services. Made by the data manager at start-up.
+//
+// Main thread only.
+#include <map>
+
+#include "data/ZoDataRecords.h"
+
+class ZoDataBase;
+
+struct stCheckAchieve {
+    stAchieveData record;  // points into the achievement table
+    int state = 0;         // 0 locked, 1 unlocked
+};
+
+class CheckAchieve {
+public:
+    // One locked entry per record of `table`, which must outlive this object.
+    explicit CheckAchieve(const ZoDataBase& table);
+    virtual ~CheckAchieve() = default;
+
+    const std::map<int, stCheckAchieve>& GetEntries() const { return m_entries; }
+
+private:
+    std::map<int, stCheckAchieve> m_entries;
+};

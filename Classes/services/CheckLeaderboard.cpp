@@ -1,0 +1,10 @@
+#include "services/CheckLeaderboard.h"
+
+#include "data/ZoDataBase.h"
+
+CheckLeaderboard::CheckLeaderboard(const ZoDataBase& table) {
+    for (int board = 1; board <= kBoards; ++board) {
+        const stLeaderBoardData record(table.GetIndex(board));
+        if (record) m_boards[board] = stLeaderboardScore{record, 0};
+    }
+}
