@@ -112,9 +112,10 @@ void ZoDataSaveLoadEncrypt::WriteDone(bool bEncrypt, const std::string& path) {
     }
 
     if (!env->startThread([record] { EncryptFileCloseThread(record); }, true)) {
-        delete record;
-        LowerCount();
-        env->writeError("[ERROR] Save not written, no writer thread: " + path + "\n");
+        // Dropping the write would lose what the player earned; this thread (the IO worker, never
+        // the main thread) writes it instead. The record is freed and the count lowered there.
+        env->writeError("[ERROR] No writer thread, writing in place: " + path + "\n");
+        EncryptFileCloseThread(record);
     }
 }
 

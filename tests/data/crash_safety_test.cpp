@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"close", Op::Close, Fault::IOError, 'o'},
                       FailCase{"rename", Op::Rename, Fault::IOError, 'o'},
                       FailCase{"directory_sync", Op::SyncDir, Fault::IOError, '?'},
-                      FailCase{"no_writer_thread", Op::ThreadStart, Fault::IOError, 'o'}),
+                      FailCase{"no_writer_thread", Op::ThreadStart, Fault::IOError, 'n'}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
 
 struct CrashCase {

@@ -165,13 +165,13 @@ TEST_F(SaveLoadTest, EmptyTextNeverWipesTheFile) {
     EXPECT_EQ(m_env.Errors().size(), 2u);
 }
 
-TEST_F(SaveLoadTest, ThreadStartFailureLowersTheCount) {
+TEST_F(SaveLoadTest, ThreadStartFailureWritesInPlaceAndLowersTheCount) {
     m_env.Put(kPath, Scrambled("{\"old\":1}"));
     m_env.SetThreadStartFails(true);
     Write("{\"new\":1}", kPath);
     m_env.SetThreadStartFails(false);
     EXPECT_TRUE(ZoDataSaveLoadEncrypt::WaitSaveDone());
-    EXPECT_EQ(Saved(kPath), "{\"old\":1}");
+    EXPECT_EQ(Saved(kPath), "{\"new\":1}");
     EXPECT_EQ(m_env.Errors().size(), 1u);
     // The next save goes through.
     Write("{\"new\":2}", kPath);
