@@ -29,6 +29,7 @@ Director::Director()
 void Director::runWithScene(Scene* scene) { replaceScene(scene); }
 
 void Director::replaceScene(Scene* scene) {
+    ENGINE_ASSERT_MAIN_THREAD("replaceScene");
     if (!scene) {
         reportMisuse("replaceScene with a null scene");
         return;
@@ -60,6 +61,7 @@ void Director::swapScene() {
 // ---- Frame loop ----
 
 void Director::tick(float dt) {
+    ENGINE_ASSERT_MAIN_THREAD("Director::tick");
     if (ended_ || !animating_) return;
     if (phase_ != Phase::IDLE) {
         reportMisuse("tick called inside a tick");

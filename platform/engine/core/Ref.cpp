@@ -82,6 +82,7 @@ void Ref::release() {
 }
 
 Ref* Ref::autorelease() {
+    ENGINE_ASSERT_MAIN_THREAD("autorelease");
     reg().pool.push_back(this);
     return this;
 }
