@@ -45,6 +45,25 @@ void Director::exitScene(Scene* scene) {
     scene->cleanup();
 }
 
+// The pending scene goes without entering; the running one exits, is cleaned up and released.
+void Director::dropScenes() {
+    if (next_) {
+        next_->release();
+        next_ = nullptr;
+    }
+    if (Scene* old = running_) {
+        exitScene(old);
+        running_ = nullptr;
+        old->release();
+    }
+}
+
+void Director::clearCaches() {
+    for (const Cache& c : caches_) {
+        if (c.clear) c.clear();
+    }
+}
+
 void Director::swapScene() {
     Scene* next = next_;
     next_ = nullptr;
@@ -113,20 +132,10 @@ void Director::tick(float dt) {
 
 void Director::runEndSequence() {
     endRequested_ = false;
-    if (next_) {
-        next_->release();
-        next_ = nullptr;
-    }
-    if (Scene* old = running_) {
-        exitScene(old);
-        running_ = nullptr;
-        old->release();
-    }
+    dropScenes();
     TaskPool::getInstance()->shutdown();
     if (Application* app = Application::getInstance()) app->applicationWillEnd();
-    for (const Cache& c : caches_) {
-        if (c.clear) c.clear();
-    }
+    clearCaches();
     dispatcher_->removeAllEventListeners();
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
@@ -193,18 +202,8 @@ void Director::reset() {
         reportMisuse("Director::reset during a tick");
         return;
     }
-    if (next_) {
-        next_->release();
-        next_ = nullptr;
-    }
-    if (Scene* old = running_) {
-        exitScene(old);
-        running_ = nullptr;
-        old->release();
-    }
-    for (const Cache& c : caches_) {
-        if (c.clear) c.clear();
-    }
+    dropScenes();
+    clearCaches();
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
     dispatcher_->removeAllEventListeners();

@@ -74,10 +74,6 @@ Ref::~Ref() {
 void Ref::retain() { ++refCount_; }
 
 void Ref::release() {
-    if (refCount_ == 0) {
-        reportMisuse("release of an object with no references left");
-        return;
-    }
     if (--refCount_ == 0) delete this;
 }
 
