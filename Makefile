@@ -13,7 +13,8 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target tovanis tov_assets
 	./$(BUILD)/desktop/tovanis $(ARGS)
 
 test: build
