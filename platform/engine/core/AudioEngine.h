@@ -1,6 +1,7 @@
 #pragma once
-// Simple audio engine for music and effects. Headless: the default backend only records; tests
-// install a RecordingAudio to read every call back.
+// Simple audio engine for music and effects. Headless: the default backend is silent, keeps
+// nothing and is safe from any thread (playEffect still hands out ids); tests install a
+// RecordingAudio to read every call back.
 #include <string>
 
 namespace engine {
@@ -23,7 +24,8 @@ public:
     virtual void end() = 0;
 };
 
-// Static front; forwards to the installed backend (a silent recording one by default).
+// Static front; forwards to the installed backend (the silent one by default). setBackend before
+// other threads play, and keep the backend alive while installed.
 class AudioEngine {
 public:
     static void setBackend(AudioBackend* b);  // not owned; null restores the default

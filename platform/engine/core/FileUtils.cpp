@@ -85,8 +85,10 @@ bool FileUtils::IsPresent(const std::string& fullPath) const {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
     if (IsAbsolute(name)) return IsPresent(name) ? name : "";
+    std::string relative = name;
+    while (relative.compare(0, 2, "./") == 0) relative.erase(0, 2);
     for (const std::string& dir : searchPaths_) {
-        std::string candidate = Join(dir, name);
+        std::string candidate = Join(dir, relative);
         if (IsPresent(candidate)) return candidate;
     }
     return "";

@@ -41,14 +41,27 @@ struct TaskPool::Impl {
     std::condition_variable progress;  // a task finished
     Lane lanes[kKinds];
     Mode mode = Mode::Threaded;
-    bool stopping = false;
+    bool stopping = false;  // shutdown: every queued task runs, whatever the mode
+    bool quit = false;      // shutdown: all done, workers leave
     bool dropCompletions = false;
 
-    static void Post(Task& t) {
-        if (!t.completion) return;
-        auto completion = std::move(t.completion);
-        void* param = t.param;
-        runOnMainThread([completion = std::move(completion), param] { completion(param); });
+    // Runs the task with the lock released, then posts its completion (or drops it) with the lock
+    // held, before the caller counts it done: a waitIdle that returns has the completion queued.
+    // Captures die with the lock released, so their destructors may use the pool.
+    void Run(Task& t, std::unique_lock<std::mutex>& lock) {
+        lock.unlock();
+        t.body();
+        t.body = nullptr;
+        lock.lock();
+        std::function<void(void*)> completion = std::move(t.completion);
+        if (completion && !dropCompletions) {
+            void* param = t.param;
+            runOnMainThread([completion = std::move(completion), param] { completion(param); });
+        } else if (completion) {
+            lock.unlock();
+            completion = nullptr;
+            lock.lock();
+        }
     }
 
     bool MayTake(const Lane& lane) const {
@@ -60,17 +73,13 @@ struct TaskPool::Impl {
         Lane& lane = lanes[k];
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            lane.wake.wait(lock, [&] { return MayTake(lane) || (stopping && lane.queue.empty()); });
-            if (lane.queue.empty()) return;  // stopping
+            lane.wake.wait(lock, [&] { return MayTake(lane) || quit; });
+            if (quit) return;
             Task t = std::move(lane.queue.front());
             lane.queue.pop_front();
             if (lane.permits > 0) --lane.permits;
             ++lane.running;
-            lock.unlock();
-            t.body();
-            lock.lock();
-            // Posted before the task counts as done, so waitIdle then drainMainQueue sees it.
-            if (!dropCompletions) Post(t);
+            Run(t, lock);
             --lane.running;
             ++lane.doneCount;
             progress.notify_all();
@@ -87,6 +96,13 @@ struct TaskPool::Impl {
             return false;
         }
         lane.started = true;
+        return true;
+    }
+
+    bool AllDone() const {
+        for (const Lane& lane : lanes) {
+            if (lane.running > 0 || !lane.queue.empty()) return false;
+        }
         return true;
     }
 
@@ -115,6 +131,7 @@ TaskPool::~TaskPool() {
 
 void TaskPool::enqueue(Kind kind, std::function<void()> task, std::function<void(void*)> completion, void* param) {
     const int k = static_cast<int>(kind);
+    assert(k >= 0 && k < kKinds);
     if (k < 0 || k >= kKinds) return;
     Task t{std::move(task), std::move(completion), param, 0};
     if (!t.body) t.body = [] {};
@@ -122,17 +139,15 @@ void TaskPool::enqueue(Kind kind, std::function<void()> task, std::function<void
     std::unique_lock<std::mutex> lock(impl_->mutex);
     Impl::Lane& lane = impl_->lanes[k];
     bool runHere = impl_->mode == Mode::Inline;
-    if (!runHere && impl_->mode == Mode::Threaded && !impl_->EnsureWorker(k)) {
+    const bool needWorker = impl_->mode == Mode::Threaded || impl_->stopping;
+    if (!runHere && needWorker && !impl_->EnsureWorker(k)) {
         // No thread to be had: better late on this thread than never.
         env()->writeError("[ERROR] TaskPool: no worker thread, task runs inline");
         runHere = true;
     }
     if (runHere) {
         ++lane.running;
-        lock.unlock();
-        t.body();
-        lock.lock();
-        if (!impl_->dropCompletions) Impl::Post(t);
+        impl_->Run(t, lock);
         --lane.running;
         impl_->progress.notify_all();
         return;
@@ -198,36 +213,42 @@ size_t TaskPool::pending() const {
 }
 
 void TaskPool::shutdown() {
-    std::thread workers[kKinds];
-    {
-        std::lock_guard<std::mutex> lock(impl_->mutex);
-        for (const Impl::Lane& lane : impl_->lanes) {
-            if (lane.started && lane.worker.get_id() == std::this_thread::get_id()) {
-                assert(!"TaskPool::shutdown from one of its own tasks");
-                return;
-            }
-        }
-        impl_->stopping = true;
-        impl_->dropCompletions = true;
-        for (int k = 0; k < kKinds; ++k) {
-            Impl::Lane& lane = impl_->lanes[k];
-            // A kind that never got a thread still owes its queued tasks a run.
-            if (!lane.queue.empty()) impl_->EnsureWorker(k);
-            lane.wake.notify_all();
-            workers[k] = std::move(lane.worker);
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    for (const Impl::Lane& lane : impl_->lanes) {
+        if (lane.started && lane.worker.get_id() == std::this_thread::get_id()) {
+            assert(!"TaskPool::shutdown from one of its own tasks");
+            return;
         }
     }
+    impl_->stopping = true;
+    impl_->dropCompletions = true;
+    for (int k = 0; k < kKinds; ++k) {
+        Impl::Lane& lane = impl_->lanes[k];
+        // A kind that never got a thread still owes its queued tasks a run.
+        if (!lane.queue.empty() && !impl_->EnsureWorker(k)) lane.queue.clear();
+        lane.wake.notify_all();
+    }
+    // Tasks may queue more tasks of any kind; all of them run before the threads go.
+    impl_->progress.wait(lock, [&] { return impl_->AllDone(); });
+    impl_->quit = true;
+    std::thread workers[kKinds];
+    for (int k = 0; k < kKinds; ++k) {
+        impl_->lanes[k].wake.notify_all();
+        workers[k] = std::move(impl_->lanes[k].worker);
+    }
+    lock.unlock();
     for (auto& w : workers) {
         if (w.joinable()) w.join();
     }
     // Back to a fresh pool (the mode stays): a later enqueue starts new threads.
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    lock.lock();
     for (Impl::Lane& lane : impl_->lanes) {
         lane.started = false;
         lane.permits = 0;
-        lane.queue.clear();  // only left when no thread could be started
+        lane.queue.clear();  // only what other threads queued after the pool went quiet
     }
     impl_->stopping = false;
+    impl_->quit = false;
     impl_->dropCompletions = false;
 }
 

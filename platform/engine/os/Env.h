@@ -34,6 +34,7 @@ public:
     // Files. Paths are absolute or relative to the process's working directory.
     // readFile: NotFound when the file is missing; *bytes is cleared first.
     virtual Status readFile(const std::string& path, std::string* bytes) = 0;
+    // True for a file; false for a directory or nothing.
     virtual bool fileExists(const std::string& path) = 0;
     virtual Status newWritableFile(const std::string& path, std::unique_ptr<WritableFile>* out) = 0;
     // Replaces `to` atomically if it exists.
@@ -60,10 +61,12 @@ public:
     virtual bool startThread(std::function<void()> body, bool detached = true) = 0;
     virtual void joinThreads() = 0;
 
-    // The engine's key-value store (main thread only, see KeyValueStore.h).
+    // The engine's key-value store (main thread only, see KeyValueStore.h). Owned by the Env; it
+    // writes through the Env that made it (a wrapper forwards to its target's store).
     virtual KeyValueStore* keyValueStore() = 0;
 
-    // The error stream (stderr for the real Env). Whole lines, never interleaved.
+    // The error stream (stderr for the real Env). Whole lines, never interleaved; a missing final
+    // newline is added.
     virtual void writeError(const std::string& text) = 0;
 
     // Seed for the random sources at start.

@@ -275,8 +275,9 @@ private:
 std::atomic<Env*> g_pEnv{nullptr};
 
 Env* DefaultEnv() {
-    static std::unique_ptr<Env> s_pDefault = newPosixEnv(".", ".");
-    return s_pDefault.get();
+    // Never destroyed: detached writer threads may still use it while the process exits.
+    static Env* s_pDefault = newPosixEnv(".", ".").release();
+    return s_pDefault;
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// Misuse reports: programmer errors the engine detects at run time (adding a child that already has
+// a parent, a negative repeat count, changing the tree during the render pass...). The engine
+// refuses the call and reports it here.
+//
+// With no sink installed, debug builds assert and release builds write one line to the error
+// stream. Tests install a sink to capture reports. Main thread only.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+using MisuseSink = std::function<void(const std::string& what)>;
+
+// An empty sink restores the default.
+void setMisuseSink(MisuseSink sink);
+void reportMisuse(const std::string& what);
+
+}  // namespace engine
