@@ -307,10 +307,10 @@ TEST_F(ActionTiming, EaseForwardsStartAndStopAndMapsTheEnds) {
 
 TEST_F(ActionTiming, StoppingGivesStopOnceAndNothingAfter) {
     Node* n = addNode();
-    engine::Action* a = n->runAction(Probe::create(1.0f, &log, "p"));
+    engine::RefPtr<engine::Action> a = n->runAction(Probe::create(1.0f, &log, "p"));
     step.ticks(3);
-    n->stopAction(a);
-    n->stopAction(a);
+    n->stopAction(a.get());
+    n->stopAction(a.get());  // no longer running: nothing happens
     step.ticks(3);
     EXPECT_EQ(coretest::countOf(log, "p", "stop"), 1u);
     EXPECT_EQ(log.back().what, "stop");

@@ -3,15 +3,20 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionInstants.h"
 #include "engine/core/ActionLook.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Layer.h"
 #include "engine/core/MainQueue.h"
 #include "engine/core/Scheduler.h"
 #include "support/EngineTest.h"
 #include "support/Inject.h"
 #include "support/Inspect.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -88,6 +93,32 @@ TEST_F(Harness, TickListenersHearTheUnscaledDt) {
     director()->getScheduler()->setTimeScale(1);
 }
 
+TEST_F(Harness, EachTestHasItsOwnFilesAndSteppedClocks) {
+    ASSERT_EQ(engine::env(), &env());
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    EXPECT_EQ(files->getWritablePath(), "/writable");
+    std::unique_ptr<engine::WritableFile> f;
+    ASSERT_TRUE(engine::env()->newWritableFile(files->getWritablePath() + "/save.bin", &f).ok());
+    ASSERT_TRUE(f->append("abc").ok());
+    ASSERT_TRUE(f->close().ok());
+    EXPECT_EQ(env().getFile("/writable/save.bin"), std::optional<std::string>("abc"));
+
+    ptest::TempDir folder;
+    std::ofstream(folder.file("table.txt")) << "rows";
+    EXPECT_EQ(files->getStringFromFile("table.txt"), "");
+    useAssetFolder(folder.path());
+    EXPECT_EQ(files->getStringFromFile("table.txt"), "rows");
+
+    // The clocks move by the unscaled dt, exactly, however long the run.
+    const int64_t mono = env().clock().monotonicMicros();
+    const int64_t wall = env().clock().unixMicros();
+    director()->getScheduler()->setTimeScale(2);
+    step.ticks(600);
+    EXPECT_EQ(env().clock().monotonicMicros() - mono, 10 * 1000000);
+    EXPECT_EQ(env().clock().unixMicros() - wall, 10 * 1000000);
+    director()->getScheduler()->setTimeScale(1);
+}
+
 TEST_F(Harness, FindAndDumpTheTree) {
     Node* a = Node::create();
     a->setName("a");
@@ -99,6 +130,10 @@ TEST_F(Harness, FindAndDumpTheTree) {
     scene()->addChild(a);
     a->addChild(b);
     b->addChild(c);
+    c->runAction(engine::RepeatForever::create(engine::FadeTo::create(1, 3)));
+    c->schedule([](float) {}, "t");
+    c->scheduleUpdate();
+    static_cast<engine::Layer*>(b)->setTouchEnabled(true);
     EXPECT_EQ(ptest::find(scene(), "a/b/c"), c);
     EXPECT_EQ(ptest::find(scene(), "a/x"), nullptr);
     EXPECT_EQ(ptest::find(scene(), ""), nullptr);
@@ -109,6 +144,8 @@ TEST_F(Harness, FindAndDumpTheTree) {
     const std::string dump = ptest::dumpTree(scene());
     EXPECT_NE(dump.find("  engine::Node \"a\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("    engine::Layer \"b\" tag=42"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("listeners=1"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("actions=1 timers=1 update"), std::string::npos) << dump;
     EXPECT_NE(dump.find("drawn"), std::string::npos) << dump;
 }
 

@@ -1,14 +1,23 @@
 #include "support/EngineTest.h"
 
+#include <cmath>
+
 #include "engine/core/Diagnostics.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TaskPool.h"
 #include "engine/core/View.h"
 #include "support/Inject.h"
 
 namespace ptest {
 
 void resetEngineState() {
+    engine::TaskPool::getInstance()->shutdown();
+    engine::TaskPool::getInstance()->setMode(engine::TaskPool::Mode::Threaded);
     engine::Director::getInstance()->reset();
+    engine::FileUtils::getInstance()->reset();
+    engine::seedRandom(engine::env()->randomSeed());
     clearDroppedInjections();
 }
 
@@ -25,6 +34,16 @@ std::vector<std::string> MisuseCapture::take() {
 }
 
 void EngineTest::SetUp() {
+    env_ = std::make_unique<MemEnv>();
+    env_->overlayAssets(TOV_ASSET_DIR);
+    engine::setEnv(env_.get());
+    // The fake clocks follow the stepped time exactly, however many frames pass.
+    clockListener_ = addTickListener([this, elapsed = 0.0, micros = int64_t(0)](double dt) mutable {
+        elapsed += dt;
+        const int64_t now = std::llround(elapsed * 1e6);
+        env_->clock().advanceMicros(now - micros);
+        micros = now;
+    });
     resetEngineState();
     liveAtStart_ = engine::liveObjectCount();
     liveTypesAtStart_ = engine::liveObjectCountsByType();
@@ -45,6 +64,7 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
     resetEngineState();
     scene_ = nullptr;
+    removeTickListener(clockListener_);
     const std::vector<std::string> left = misuse_->take();
     misuse_.reset();
     for (const std::string& m : left) ADD_FAILURE() << "unexpected misuse: " << m;
@@ -60,6 +80,13 @@ void EngineTest::TearDown() {
         ADD_FAILURE() << "engine objects outlived the test (" << liveAtStart_ << " -> " << live
                       << "):" << diff;
     }
+    engine::setEnv(nullptr);
+    engine::FileUtils::getInstance()->reset();
+}
+
+void EngineTest::useAssetFolder(const std::string& folder) {
+    env_->overlayAssets(folder);
+    engine::FileUtils::getInstance()->reset();
 }
 
 void EngineTest::expectMisuse(const std::string& part) {

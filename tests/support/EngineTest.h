@@ -1,7 +1,9 @@
 #pragma once
-// The engine test fixture: a clean engine per test, a 640 × 960 frame at the game's design
-// resolution (320 × 480 points, content scale 2) and a running blank scene, a frame stepper, and
-// checks at the end that no misuse went unexpected and no engine object outlived the test.
+// The engine test fixture: a clean engine per test, its own Env (files in memory, an asset root
+// that reads through to a real folder, a writable directory of its own, clocks that advance with
+// each tick), a 640 × 960 frame at the game's design resolution (320 × 480 points, content scale 2)
+// with a running blank scene, a frame stepper, and checks at the end that no misuse went unexpected
+// and no engine object outlived the test (so a test holds no engine object past its body).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,12 +13,15 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "support/MemEnv.h"
 #include "support/Stepper.h"
 
 namespace ptest {
 
-// Back to a fresh engine: the director's reset (scenes, actions, timers, listeners, main queue,
-// frame hooks, view, caches) and the test support's own logs.
+// Back to a fresh engine: the task pool finishes and forgets its tasks, the director resets
+// (scenes, actions, timers, listeners, main queue, frame hooks, view, caches), the search paths
+// return to the asset root, the engine's random source is seeded from env(), and the test
+// support's own logs are cleared.
 void resetEngineState();
 
 // Collects misuse reports while it lives (instead of asserting).
@@ -48,9 +53,17 @@ protected:
     // Fails unless a misuse containing `part` was reported since the last check; consumes all.
     void expectMisuse(const std::string& part);
 
+    // The test's Env, installed as engine::env(). Asset root "/assets", reading through to the
+    // packaged assets (TOV_ASSET_DIR); writable directory "/writable".
+    MemEnv& env() { return *env_; }
+    // Reads under the asset root go to `folder` instead (a fixture root); "" for none.
+    void useAssetFolder(const std::string& folder);
+
     Stepper step;
 
 private:
+    std::unique_ptr<MemEnv> env_;
+    int clockListener_ = 0;
     engine::Scene* scene_ = nullptr;
     std::unique_ptr<MisuseCapture> misuse_;
     size_t liveAtStart_ = 0;

@@ -51,10 +51,7 @@ Registry<std::function<void(double)>>& tickListeners() {
     return r;
 }
 
-size_t workerTasks() {
-    // MERGE-OS return engine::TaskPool::getInstance()->pending();
-    return 0;
-}
+size_t workerTasks() { return engine::TaskPool::getInstance()->pending(); }
 
 }  // namespace
 
@@ -94,7 +91,8 @@ bool Stepper::runUntilIdle(int maxFrames) { return runUntil(isIdle, maxFrames, "
 
 bool isIdle() {
     engine::Director* d = engine::Director::getInstance();
-    if (engine::pendingMainQueue() > 0 || workerTasks() > 0) return false;
+    // Workers first: a task counts as pending until its completion is in the main queue.
+    if (workerTasks() > 0 || engine::pendingMainQueue() > 0) return false;
     if (d->isSceneSwapPending() || d->isEndPending()) return false;
     if (d->getActionManager()->getRunningFiniteCount() > 0) return false;
     for (auto& s : pendingSources().entries) {

@@ -6,6 +6,7 @@
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/core/Node.h"
+#include "engine/core/RefPtr.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ ActionManager::Record* ActionManager::findRecord(const Node* target) const {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    ENGINE_ASSERT_MAIN_THREAD("runAction");
     if (!action || !target) {
         reportMisuse("runAction with a null action or target");
         return;
@@ -94,19 +96,19 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     Record* rec = findRecord(target);
     if (!rec) return;
-    std::vector<Action*> matching;
+    std::vector<RefPtr<Action>> matching;
     for (Action* a : rec->actions) {
-        if (a->getTag() == tag) matching.push_back(a);
+        if (a->getTag() == tag) matching.emplace_back(a);
     }
-    for (Action* a : matching) detach(a, true);
+    for (const RefPtr<Action>& a : matching) detach(a.get(), true);
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Record* rec = findRecord(target);
     if (!rec) return;
-    // Actions that stop() runs anew on the target are left running.
-    const std::vector<Action*> all = rec->actions;
-    for (Action* a : all) detach(a, true);
+    // Actions that stop() runs anew on the target are left running. Each stop() may end others.
+    const std::vector<RefPtr<Action>> all(rec->actions.begin(), rec->actions.end());
+    for (const RefPtr<Action>& a : all) detach(a.get(), true);
 }
 
 void ActionManager::removeAllActions() {

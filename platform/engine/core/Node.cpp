@@ -90,6 +90,7 @@ bool Node::isAncestorOf(const Node* n) const {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
+    ENGINE_ASSERT_MAIN_THREAD("addChild");
     if (!child) {
         reportMisuse("addChild with a null child");
         return;
@@ -148,6 +149,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
+    ENGINE_ASSERT_MAIN_THREAD("removeChild");
     if (!child || child->parent_ != this) return;
     if (refuseDuringRender("removeChild")) return;
     detachChild(child, cleanup);
@@ -254,13 +256,17 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    // Ending the last action drops the action manager's reference, which may be the last one.
+    retain();
     actions()->removeAllActionsFromTarget(this);
     scheduler()->unscheduleAllForTarget(this);
-    if (children_.empty()) return;
-    ChildSnapshot snapshot(children_);
-    for (Node* child : snapshot) {
-        if (child->parent_ == this) child->cleanup();
+    if (!children_.empty()) {
+        ChildSnapshot snapshot(children_);
+        for (Node* child : snapshot) {
+            if (child->parent_ == this) child->cleanup();
+        }
     }
+    release();
 }
 
 void Node::update(float) {}
@@ -478,7 +484,7 @@ void Node::resume() {
 // ---- Render pass ----
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld) {
-    if (!visible_) return;
+    if (!isVisible()) return;
     const AffineTransform world = parentToWorld * getNodeToParentTransform();
     const size_t n = children_.size();
     size_t i = 0;

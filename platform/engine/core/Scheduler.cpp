@@ -49,6 +49,8 @@ Scheduler::~Scheduler() {
     for (Update* u : updates_) delete u;
     for (Update* u : updatesAdded_) delete u;
     for (Timer* t : timers_) delete t;
+    for (Timer* t : doomedTimers_) delete t;
+    for (Update* u : doomedUpdates_) delete u;
     for (auto& kv : targets_) delete kv.second;
 }
 
@@ -79,6 +81,7 @@ void Scheduler::dropTargetIfEmpty(const void* target) {
 // ---- Updates ----
 
 void Scheduler::scheduleUpdate(Node* node, int priority, bool paused) {
+    ENGINE_ASSERT_MAIN_THREAD("scheduleUpdate");
     if (!node) {
         reportMisuse("scheduleUpdate with a null node");
         return;
@@ -130,12 +133,13 @@ bool Scheduler::isUpdateScheduled(const Node* node) const {
 void Scheduler::compactUpdates() {
     if (!updatesDirty_) return;
     updatesDirty_ = false;
-    auto keep = std::remove_if(updates_.begin(), updates_.end(), [](Update* u) {
-        if (!u->removed) return false;
-        delete u;
-        return true;
-    });
-    updates_.erase(keep, updates_.end());
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
+                                  [this](Update* u) {
+                                      if (u->removed) doomedUpdates_.push_back(u);
+                                      return u->removed;
+                                  }),
+                   updates_.end());
+    freeDoomed();
 }
 
 void Scheduler::runUpdates(float dt) {
@@ -154,13 +158,14 @@ void Scheduler::runUpdates(float dt) {
     added.swap(updatesAdded_);
     for (Update* u : added) {
         if (u->removed) {
-            delete u;
+            doomedUpdates_.push_back(u);
             continue;
         }
         auto pos = std::upper_bound(updates_.begin(), updates_.end(), u->priority,
                                     [](int p, const Update* e) { return p < e->priority; });
         updates_.insert(pos, u);
     }
+    freeDoomed();
 }
 
 // ---- Timers ----
@@ -177,6 +182,7 @@ void Scheduler::schedule(Callback fn, void* target, float interval, unsigned rep
 
 void Scheduler::addTimer(Callback fn, void* target, Node* node, float interval, unsigned repeat, float delay,
                          bool paused, const std::string& key) {
+    ENGINE_ASSERT_MAIN_THREAD("schedule");
     if (!fn || !target) {
         reportMisuse("schedule with a null callback or target, key \"" + key + "\"");
         return;
@@ -223,12 +229,29 @@ void Scheduler::removeTimer(Timer* t) {
 void Scheduler::compactTimers() {
     if (!timersDirty_) return;
     timersDirty_ = false;
-    auto keep = std::remove_if(timers_.begin(), timers_.end(), [](Timer* t) {
-        if (!t->removed) return false;
-        delete t;
-        return true;
-    });
-    timers_.erase(keep, timers_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                 [this](Timer* t) {
+                                     if (t->removed) doomedTimers_.push_back(t);
+                                     return t->removed;
+                                 }),
+                  timers_.end());
+    freeDoomed();
+}
+
+// Deleting a callback may release what it captured, and so destroy nodes that unschedule
+// themselves: the lists are consistent by then.
+void Scheduler::freeDoomed() {
+    if (freeing_) return;
+    freeing_ = true;
+    while (!doomedTimers_.empty() || !doomedUpdates_.empty()) {
+        std::vector<Timer*> timers;
+        timers.swap(doomedTimers_);
+        for (Timer* t : timers) delete t;
+        std::vector<Update*> updates;
+        updates.swap(doomedUpdates_);
+        for (Update* u : updates) delete u;
+    }
+    freeing_ = false;
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
@@ -296,6 +319,11 @@ size_t Scheduler::getTimerCount() const {
     size_t n = 0;
     for (const Timer* t : timers_) n += t->removed ? 0 : 1;
     return n;
+}
+
+size_t Scheduler::getTimerCountForTarget(const void* target) const {
+    Target* t = findTarget(target);
+    return t ? t->timers.size() : 0;
 }
 
 size_t Scheduler::getUpdateCount() const {

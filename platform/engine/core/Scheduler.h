@@ -79,6 +79,7 @@ public:
     // Scheduled time: the sum of the scaled dts of phase 4.
     double getTime() const { return now_; }
     size_t getTimerCount() const;
+    size_t getTimerCountForTarget(const void* target) const;
     size_t getUpdateCount() const;
 
 private:
@@ -95,12 +96,15 @@ private:
     void removeUpdate(Update* u);
     void compactTimers();
     void compactUpdates();
+    void freeDoomed();
 
     std::unordered_map<const void*, Target*> targets_;
     std::vector<Update*> updates_;       // by (priority, seq)
     std::vector<Update*> updatesAdded_;  // added while updates run
     std::vector<Timer*> timers_;         // by registration
     std::vector<Timer*> due_;            // reused heap of this tick's firings
+    std::vector<Timer*> doomedTimers_;   // out of the lists, to be deleted
+    std::vector<Update*> doomedUpdates_;
     uint64_t frame_ = 0;
     uint64_t seq_ = 0;
     double now_ = 0;
@@ -109,6 +113,7 @@ private:
     bool runningTimers_ = false;
     bool updatesDirty_ = false;
     bool timersDirty_ = false;
+    bool freeing_ = false;
 };
 
 }  // namespace engine
