@@ -1,6 +1,6 @@
 #pragma once
-// The drawing-layer test fixture: a clean engine (EngineTest) over an in-memory Env whose asset
-// root holds only what each test puts there, plus helpers for images, sheets and the manifest.
+// The drawing-layer test fixture: a clean engine (EngineTest, with its in-memory Env) plus helpers
+// to put assets, sheets and a manifest of the test's own under the asset root.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,20 +59,9 @@ inline std::string sheetFrame(const std::string& name, int x, int y, int w, int 
 
 class UiTest : public ptest::EngineTest {
 protected:
-    void SetUp() override {
-        engine::setEnv(&mem_);
-        engine::FileUtils::getInstance()->reset();
-        ptest::EngineTest::SetUp();
-    }
-    void TearDown() override {
-        ptest::EngineTest::TearDown();
-        engine::setEnv(nullptr);
-        engine::FileUtils::getInstance()->reset();
-    }
-
     // A file under the asset root.
-    void put(const std::string& path, const std::string& bytes) { mem_.putFile("/assets/" + path, bytes); }
-    // The asset manifest, replacing any earlier one.
+    void put(const std::string& path, const std::string& bytes) { env().putFile("/assets/" + path, bytes); }
+    // The asset manifest, shadowing the packaged one.
     void manifest(const std::string& lines) {
         put("manifest.txt", lines);
         engine::FileUtils::getInstance()->reset();
@@ -80,8 +69,6 @@ protected:
     // Empty caches and asset log, as after a reset, with the rest of the engine left as it is.
     void freshAssets() { engine::clearUiCaches(); }
     void expectAssetLogEmpty() { EXPECT_EQ(engine::AssetLog::size(), 0u) << engine::AssetLog::describe(); }
-
-    ptest::MemEnv mem_;
 };
 
 }  // namespace uitest

@@ -74,7 +74,7 @@ TEST_F(FramesTest, MissingOrBrokenSheetsAddNothingAndAreLogged) {
         EXPECT_TRUE(cache()->getSpriteFrames().empty());
         EXPECT_TRUE(AssetLog::contains(AssetKind::SHEET, "s.plist") || AssetLog::contains(AssetKind::PLIST, "s.plist"))
             << AssetLog::describe();
-        mem_.putFile("/assets/s.plist", "");
+        env().putFile("/assets/s.plist", "");
     }
 }
 
