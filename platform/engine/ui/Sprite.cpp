@@ -103,7 +103,6 @@ bool Sprite::isTiled() const {
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
-    RefPtr<SpriteFrame> keep(frame);
     frame_ = frame;
     texture_ = frame->getTexture();
     setResourceName(frame->getName(), false);
