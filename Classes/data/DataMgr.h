@@ -101,8 +101,9 @@ public:
 
     // Fills `doc` (a null value) with the progress document of the current fields.
     void GetSaveDataJsonString(json98::Json& doc) const;
-    // Applies a document to the fields, every value range-checked; a document without
-    // "level_state" changes nothing. The flag is not used.
+    // Applies a document to the fields; a document without "level_state" changes nothing. Levels
+    // are kept within 1 to 841, stars within 0 to 3, booster counts within 0 to 4 and the daily
+    // time at 0 or more; every other value is taken as it is. The flag is not used.
     void LoadDataByJson(json98::Json& doc, bool);
     bool IsValidSaveData(json98::Json& doc) const;
     // Resets progress, gold and boosters before a cloud document is applied; keeps the daily

@@ -92,13 +92,9 @@ void DataMgr::LoadDataByJson(Json& docIn, bool) {
     const Json& fail = doc["fail"];
     failLevel = fail["level"].int_value();
     failCount = fail["count"].int_value();
-    if (failLevel < 1 || failLevel > kLastLevel + 1 || failCount < 0) {
-        failLevel = 0;
-        failCount = 0;
-    }
 
     const Json& goldMember = doc["gold"];
-    if (goldMember.type() != json98::JSON_NULL) gold = std::max(0, goldMember["ori"].int_value());
+    if (goldMember.type() != json98::JSON_NULL) gold = goldMember["ori"].int_value();
 
     // Only a first load sets the daily timer: one already running is never moved by a document.
     const Json& daily = doc["daily"];
@@ -115,12 +111,13 @@ void DataMgr::LoadDataByJson(Json& docIn, bool) {
 
     for (const Json& record : doc["level"].array_items()) {
         const int id = record["id"].int_value();
-        if (id < 1 || id > kLastLevel + 1 || levelStores.count(id)) continue;  // the first record wins
+        if (levelStores.count(id)) continue;  // the first record wins
         auto store = std::make_unique<stLevelStore>();
-        store->score = std::max(0, record["score"].int_value());
+        store->score = record["score"].int_value();
+        // Stars index the star gold and the map's star sprites.
         store->star = std::clamp(record["star"].int_value(), 0, 3);
-        store->play = std::max(0, record["play"].int_value());
-        store->clear = std::max(0, record["clear"].int_value());
+        store->play = record["play"].int_value();
+        store->clear = record["clear"].int_value();
         totalStar += store->star;
         levelStores.emplace(id, std::move(store));
     }

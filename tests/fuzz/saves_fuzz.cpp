@@ -59,13 +59,12 @@ void CheckRanges(const DataMgr& dm) {
     Check(dm.unlockLevel >= 1 && dm.unlockLevel <= DataMgr::kLastLevel + 1);
     Check(dm.playLevel >= 1 && dm.playLevel <= DataMgr::kLastLevel + 1);
     for (int count : dm.boosterCount) Check(count >= 0 && count <= DataMgr::kMaxBoosterCount);
-    Check(dm.gold >= 0 && dm.dailyTime >= 0 && dm.failCount >= 0);
+    Check(dm.dailyTime >= 0);
     int stars = 0;
-    for (const auto& [id, store] : dm.levelStores) {
-        Check(id >= 1 && id <= DataMgr::kLastLevel + 1);
-        Check(store->star >= 0 && store->star <= 3 && store->score >= 0 && store->play >= 0 &&
-              store->clear >= 0);
-        stars += store->star;
+    for (const auto& entry : dm.levelStores) {
+        const stLevelStore& store = *entry.second;
+        Check(store.star >= 0 && store.star <= 3);
+        stars += store.star;
     }
     Check(stars == dm.totalStar);
     Check(dm.newUserMinutes >= 0);
