@@ -27,7 +27,8 @@ std::string WithCell(std::string board, int x, int y, const std::string& token);
 // A goal no level reaches: play runs until the moves are gone.
 GoalScript EndlessGoal();
 StageScript OneStage(const std::string& board, int moves, std::vector<GoalScript> goals = {EndlessGoal()});
-LevelScript OneStageLevel(const std::string& board, int moves, std::vector<GoalScript> goals = {EndlessGoal()});
+LevelScript OneStageLevel(const std::string& board, int moves,
+                          std::vector<GoalScript> goals = {EndlessGoal()});
 // A board of random colours drawn from rand() with that seed, with a few blocked, locked and
 // special cells when mixed.
 std::string RandomBoard(unsigned seed, bool mixed);

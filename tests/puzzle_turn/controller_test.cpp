@@ -76,7 +76,9 @@ TEST_F(ControllerTest, AThreeStageLevelOpensOnItsLastStageAndSlidesBackOneAtATim
     EXPECT_EQ(gm()->stageContainer->getPosition(), gm()->stages[2]->GeMoveStagePos());
     EXPECT_EQ(driver->scene()->missionPopupsShown, 0);
 
-    auto showing = [this](int i) { return gm()->stageContainer->getPosition() == gm()->stages[i]->GeMoveStagePos(); };
+    auto showing = [this](int i) {
+        return gm()->stageContainer->getPosition() == gm()->stages[i]->GeMoveStagePos();
+    };
     ASSERT_TRUE(driver->RunUntil([&] { return showing(1); }, 200));
     EXPECT_NEAR(driver->frames, 90, 2);  // 1.0 s, then 0.5 s of sliding
     EXPECT_FALSE(gm()->stages[2]->isVisible());

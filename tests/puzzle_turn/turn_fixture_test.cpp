@@ -144,7 +144,8 @@ void QuietStageTest::FlagOnly(int x, int y) {
 int QuietStageTest::EmptyCells() {
     int n = 0;
     for (int i = 0; i < 9; ++i) {
-        for (int j = 0; j < 9; ++j) n += At(i, j)->panel && At(i, j)->panel->IsFillable() && !At(i, j)->IsFilled();
+        for (int j = 0; j < 9; ++j)
+            n += At(i, j)->panel && At(i, j)->panel->IsFillable() && !At(i, j)->IsFilled();
     }
     return n;
 }
