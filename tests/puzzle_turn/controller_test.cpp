@@ -16,11 +16,6 @@
 namespace ptest {
 namespace {
 
-// Swapping (2, 8) with (2, 7) lines up three reds in the top row.
-std::string OneLineBoard() {
-    return "colours: 0 0 0 0 1 1\n" + WithCell(WithCell(StripedBoard(), 1, 8, "1"), 2, 7, "1");
-}
-
 GoalScript ThreeReds() { return GoalScript{MISSION_COLOR, COLOR_RED, 3}; }
 
 bool HasChildNamed(engine::Node* node, const std::string& name) {
@@ -177,17 +172,8 @@ TEST_F(ControllerTest, AContinueAfterTheLastMoveAddsFiveMovesAndPlayGoesOn) {
     EXPECT_FALSE(warned);
 }
 
-std::string IsolatedPieces() {
-    std::string text;
-    for (int y = 8; y >= 0; --y) {
-        for (int x = 0; x < 9; ++x) text += (x + y) % 2 == 0 ? "2 " : "# ";
-        text += "\n";
-    }
-    return text;
-}
-
 TEST_F(ControllerTest, AContinueWithMovesLeftAddsNone) {
-    Start(OneStageLevel(IsolatedPieces(), 8));
+    Start(OneStageLevel(IsolatedPieces("2"), 8));
     ASSERT_TRUE(driver->RunUntil([this] { return driver->Ended(); }, 2000));
     ASSERT_EQ(gm()->failKind, 1);
     driver->scene()->HideFailPopup(1);
@@ -198,7 +184,7 @@ TEST_F(ControllerTest, AContinueWithMovesLeftAddsNone) {
 }
 
 TEST_F(ControllerTest, GivingUpAfterAFailShowsTheGameOver) {
-    Start(OneStageLevel(IsolatedPieces(), 8));
+    Start(OneStageLevel(IsolatedPieces("2"), 8));
     ASSERT_TRUE(driver->RunUntil([this] { return driver->Ended(); }, 2000));
     driver->scene()->HideFailPopup(0);
     EXPECT_TRUE(driver->scene()->gameOverShown);

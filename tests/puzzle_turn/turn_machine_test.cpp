@@ -15,12 +15,6 @@
 namespace ptest {
 namespace {
 
-// The striped board with (1, 8) and (2, 7) red: swapping (2, 8) with (2, 7) lines up three reds in
-// the top row, and the three new pieces (purple and orange, alternating) make nothing.
-std::string OneLineBoard() {
-    return "colours: 0 0 0 0 1 1\n" + WithCell(WithCell(StripedBoard(), 1, 8, "1"), 2, 7, "1");
-}
-
 using TurnMachineTest = PlayTest;
 
 TEST_F(TurnMachineTest, AValidMoveRunsEveryPhaseInOrderBackToIdle) {
@@ -259,18 +253,8 @@ TEST_F(TurnMachineTest, ADeadBoardIsShuffledUntilItHasAMove) {
     }
 }
 
-// Pieces that touch only blocked cells: no swap exists, whatever the colours.
-std::string IsolatedPieces() {
-    std::string text;
-    for (int y = 8; y >= 0; --y) {
-        for (int x = 0; x < 9; ++x) text += (x + y) % 2 == 0 ? "1 " : "# ";
-        text += "\n";
-    }
-    return text;
-}
-
 TEST_F(TurnMachineTest, ABoardNoShuffleCanHelpFailsTheLevelWithKindOne) {
-    Start(OneStageLevel(IsolatedPieces(), 10));
+    Start(OneStageLevel(IsolatedPieces("1"), 10));
     ASSERT_TRUE(driver->RunUntil([this] { return driver->Ended(); }, 1200));
     EXPECT_EQ(gm()->turnStateType, GM_FAIL);
     EXPECT_EQ(gm()->failKind, 1);
