@@ -2,6 +2,7 @@
 // continues and restarts.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,25 @@ TEST_F(ControllerTest, AClearedStageHandsPlayToTheNextWithMovesAndScoreCarriedOv
     EXPECT_EQ(gm()->turnStateType, GM_NONE);
     EXPECT_EQ(gm()->remainAtClear, 11 - 2);
     EXPECT_EQ(gm()->levelScore, 200);  // a cleared level earns at least its first star
+}
+
+// A goal the panel cannot show (a fifth one, or one it never got) must not keep the stage waiting
+// for an icon that never flies.
+TEST_F(ControllerTest, AGoalWithoutAPanelSlotStillLetsTheStageEnd) {
+    LevelScript level = OneStageLevel(OneLineBoard(), 10, {});
+    GameManager::StageLoader fill = MakeScriptLoader(level);
+    driver = std::make_unique<PlayDriver>(scene(), level);
+    driver->scene()->stageLoader = [fill](GameManager* controller, GameStage* stage, int levelNo, int index) {
+        stage->mission->AddMission(MISSION_COLOR, COLOR_RED, 3);  // the panel never hears of it
+        fill(controller, stage, levelNo, index);
+    };
+    driver->scene()->ClickReset();
+    WaitForTurn(1200);
+    ASSERT_EQ(gm()->missionPanel->count, 0);
+    driver->Drag(At(2, 8), At(2, 7));
+    ASSERT_TRUE(driver->RunUntil([this] { return gm()->turnStateType == GM_CLEAR; }, 600));
+    EXPECT_EQ(stage()->mission->GetMissionWaitCount(), 0);
+    EXPECT_EQ(stage()->mission->current[0], 3);
 }
 
 TEST_F(ControllerTest, AFourthStageThatNamesANextStageIsTheLast) {

@@ -118,6 +118,16 @@ TEST_F(TurnMachineTest, TheHintShowsTheFirstPossibleSwapFiveSecondsAfterIdle) {
     EXPECT_NE(first->piece->sprite->getActionByTag(2), nullptr);
     EXPECT_NE(second->piece->sprite->getActionByTag(2), nullptr);
 
+    // Rebuilding the list while the hint shows ends the hint first: it never points at a gone swap.
+    Frames(20);
+    stage()->ReleaseSwapVector();
+    EXPECT_EQ(stage()->hintSwap, nullptr);
+    EXPECT_EQ(first->piece->sprite->getActionByTag(2), nullptr);
+    EXPECT_EQ(first->piece->sprite->getPosition(), stage()->PositionForBoard(&first->pt));
+    stage()->DetectPossibleSwaps();
+    stage()->StartSuggest();
+    ASSERT_NE(stage()->hintSwap, nullptr);
+
     // The player's swap ends the hint and leaves the wobbled views where they belong.
     Frames(20);
     driver->Drag(At(2, 8), At(2, 7));
