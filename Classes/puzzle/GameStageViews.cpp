@@ -9,6 +9,7 @@
 #include "puzzle/GameStage.h"
 #include "puzzle/PuzzleEngine.h"
 #include "puzzle/PuzzleLinks.h"
+#include "puzzle/StageMission.h"
 
 namespace {
 
@@ -103,8 +104,15 @@ void GameStage::IncreaseGoldScoreStage(PT*) {
     if (GameManager::s_pGM) GameManager::s_pGM->IncreaseScore(100);
 }
 
-// Goal counting comes with the missions.
-void GameStage::CollectType(Board*, int, int) {}
+// The stage counts the goal; the goal panel takes it through the controller.
+void GameStage::CollectType(Board* cell, int kind, int index) {
+    if (mission->GetCollectIndexAndSetCurrentCount(kind, index) < 0) return;
+    if (GameManager::s_pGM) {
+        GameManager::s_pGM->CollectType(this, &cell->pt, kind, index);
+    } else {
+        mission->EndMissionWait();
+    }
+}
 void GameStage::AddMissionCount(int, int) {}
 
 // ---- Effects -------------------------------------------------------------------------------------
@@ -114,3 +122,4 @@ void GameStage::ShowEffectColorDestroy(PT*, int) {}
 void GameStage::ShowEffectDestroy(const char*, PT*, float, float, bool) {}
 void GameStage::ShowBreakEffect(PT*, int) {}
 void GameStage::ShowShadeEffect(PT*, int) {}
+void GameStage::ShowEffectSwap(PT*) {}

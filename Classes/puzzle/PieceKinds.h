@@ -96,6 +96,8 @@ public:
 class TimeBombPiece : public PieceDef {
 public:
     TimeBombPiece();
+    static void sOnPlayerMove(GameStage* stage);
+    static void sOnBoardStable(GameStage* stage);
     float ShowEffectDestroy(GamePiece* piece) override;
     void OnPieceCreate(GamePiece* piece) override;
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
@@ -108,6 +110,8 @@ public:
 class SpiralPiece : public PieceDef {
 public:
     SpiralPiece();
+    static void sOnPlayerMove(GameStage* stage);
+    static void sOnBoardStable(GameStage* stage);
     float ShowEffectDestroy(GamePiece* piece) override;
     void OnPieceCreate(GamePiece* piece) override;
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
@@ -119,6 +123,8 @@ public:
 class MonkeyPiece : public PieceDef {
 public:
     MonkeyPiece();
+    static void sOnPlayerMove(GameStage* stage);
+    static void sOnBoardStable(GameStage* stage);
     float ShowEffectDestroy(GamePiece* piece) override;
     void OnPieceCreate(GamePiece* piece) override;
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
@@ -130,6 +136,8 @@ public:
 class MysteryPiece : public PieceDef {
 public:
     MysteryPiece();
+    static void sOnPlayerMove(GameStage* stage);
+    static void sOnBoardStable(GameStage* stage);
     float ShowEffectDestroy(GamePiece* piece) override;
     void OnPieceCreate(GamePiece* piece) override;
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
@@ -143,6 +151,8 @@ public:
 class ChameleonPiece : public PieceDef {
 public:
     ChameleonPiece();
+    static void sOnPlayerMove(GameStage* stage);
+    static void sOnBoardStable(GameStage* stage);
     float ShowEffectDestroy(GamePiece* piece) override;
     void OnPieceCreate(GamePiece* piece) override;
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
@@ -156,6 +166,8 @@ class FrogPiece : public PieceDef {
 public:
     FrogPiece();
     int GetPdColorIndex(GameStage* stage) override;
+    // The player tapped the frog.
+    void OnPieceClick(GamePiece* piece);
 };
 
 class GhostPiece : public PieceDef {
@@ -172,6 +184,8 @@ public:
 class CookiePiece : public PieceDef {
 public:
     CookiePiece();
+    static void sOnPlayerMove(GameStage* stage);
+    static void sOnBoardStable(GameStage* stage);
     float ShowEffectDestroy(GamePiece* piece) override;
     void OnPieceCreate(GamePiece* piece) override;
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
@@ -183,6 +197,8 @@ public:
 class TreasurePiece : public PieceDef {
 public:
     explicit TreasurePiece(int kind);
+    static void sOnPlayerMove(GameStage* stage);
+    static void sOnBoardStable(GameStage* stage);
     PieceDef* GetSpawnableDefinition(GameStage* stage, int column) override;
     bool IsChanceOfSpawn(GameStage* stage) override;
     virtual int GetColorIndex();
@@ -230,6 +246,8 @@ public:
 class BottlePiece : public PieceDef {
 public:
     BottlePiece();
+    static void sOnPlayerMove(GameStage* stage);
+    static void sOnBoardStable(GameStage* stage);
     float ShowEffectDestroy(GamePiece* piece) override;
     void OnPieceCreate(GamePiece* piece) override;
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
