@@ -116,6 +116,8 @@ private:
     ~Director() = delete;
 
     void exitScene(Scene* scene);
+    void dropScenes();
+    void clearCaches();
     void swapScene();
     void runEndSequence();
 

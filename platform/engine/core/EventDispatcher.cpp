@@ -13,6 +13,7 @@ namespace engine {
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
 void EventDispatcher::registerListener(EventListener* listener, Node* node, int priority) {
+    ENGINE_ASSERT_MAIN_THREAD("adding an event listener");
     listener->retain();
     listener->registered_ = true;
     listener->node_ = node;

@@ -90,6 +90,7 @@ bool Node::isAncestorOf(const Node* n) const {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
+    ENGINE_ASSERT_MAIN_THREAD("addChild");
     if (!child) {
         reportMisuse("addChild with a null child");
         return;
@@ -148,6 +149,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
+    ENGINE_ASSERT_MAIN_THREAD("removeChild");
     if (!child || child->parent_ != this) return;
     if (refuseDuringRender("removeChild")) return;
     detachChild(child, cleanup);
