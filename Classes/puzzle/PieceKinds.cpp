@@ -93,7 +93,6 @@ bool HorizontalPiece::IsCombinable(PieceDef* other) {
     return other && (other->kind == PIECE_HORIZONTAL || other->kind == PIECE_VERTICAL);
 }
 TOV_NO_MATCH_SHAPE(HorizontalPiece)
-TOV_POWER_PLACEHOLDERS(HorizontalPiece)
 TOV_SPECIAL_BOOKKEEPING(HorizontalPiece)
 int HorizontalPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 
@@ -102,7 +101,6 @@ bool VerticalPiece::IsCombinable(PieceDef* other) {
     return other && (other->kind == PIECE_HORIZONTAL || other->kind == PIECE_VERTICAL);
 }
 TOV_NO_MATCH_SHAPE(VerticalPiece)
-TOV_POWER_PLACEHOLDERS(VerticalPiece)
 TOV_SPECIAL_BOOKKEEPING(VerticalPiece)
 int VerticalPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 
@@ -111,7 +109,6 @@ bool BombPiece::IsCombinable(PieceDef* other) {
     return other && other->kind >= PIECE_HORIZONTAL && other->kind <= PIECE_BOMB;
 }
 TOV_NO_MATCH_SHAPE(BombPiece)
-TOV_POWER_PLACEHOLDERS(BombPiece)
 TOV_SPECIAL_BOOKKEEPING(BombPiece)
 int BombPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 
@@ -120,7 +117,6 @@ bool CrossPiece::IsCombinable(PieceDef* other) {
     return other && other->kind >= PIECE_HORIZONTAL && other->kind <= PIECE_CROSS;
 }
 TOV_NO_MATCH_SHAPE(CrossPiece)
-TOV_POWER_PLACEHOLDERS(CrossPiece)
 TOV_SPECIAL_BOOKKEEPING(CrossPiece)
 int CrossPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 

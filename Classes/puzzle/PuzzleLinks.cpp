@@ -38,4 +38,8 @@ std::string ShadeFileName(int level, bool hiddenGoal) {
     return g_pDataMgr ? g_pDataMgr->GetShadeFileName(level, hiddenGoal) : kUnknownPicture;
 }
 
+std::string HiddenFileName(int type) {
+    return g_pDataMgr ? g_pDataMgr->GetHiddenFileName(type) : kUnknownPicture;
+}
+
 }  // namespace puzzle

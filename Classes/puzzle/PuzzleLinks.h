@@ -26,5 +26,6 @@ float UiCenterY();
 std::string DefaultPanelFileName(int cellId);
 std::string PanelFileName(int kind, int strength);
 std::string ShadeFileName(int level, bool hiddenGoal);
+std::string HiddenFileName(int type);
 
 }  // namespace puzzle
