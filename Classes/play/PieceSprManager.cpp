@@ -18,6 +18,8 @@ void ChameleonSpr::SetNextColor(int c) { nextColour = c; }
 int ChameleonSpr::GetNextColor() { return nextColour; }
 
 FrogSpr::FrogSpr(GameStage* owner, int k, int c) : PieceSpr(k, c), stage(owner) {}
+void FrogSpr::AddEatingCount(int n, bool) { eatenCount += n; }
+void FrogSpr::StartEatingAni() { eating = true; }
 
 TimeBombSpr::TimeBombSpr(GameStage* owner, int k, int c, bool listed)
     : PieceSpr(k, c), registered(listed), stage(owner) {
@@ -30,6 +32,7 @@ TimeBombSpr::~TimeBombSpr() {
 }
 
 void TimeBombSpr::SetTimeBombTime(int t) { countdown = std::max(t, 0); }
+void TimeBombSpr::OnPlayerMove() { SetTimeBombTime(countdown - 1); }
 
 PieceSpr* PieceSprManager::sGetPieceSpr(GameStage* stage, int kind, int colour) {
     switch (kind) {

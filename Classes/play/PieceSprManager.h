@@ -39,6 +39,9 @@ public:
 class FrogSpr : public PieceSpr {
 public:
     FrogSpr(GameStage* stage, int kind, int colour);
+    // The frog ate n matched pieces.
+    void AddEatingCount(int n, bool showBanner);
+    void StartEatingAni();
 
     GameStage* stage;
     bool angry = false;
@@ -52,6 +55,8 @@ public:
     TimeBombSpr(GameStage* stage, int kind, int colour, bool registered);
     ~TimeBombSpr() override;
     void SetTimeBombTime(int t) override;
+    // One player move: the count goes down by one.
+    void OnPlayerMove();
 
     bool registered;
     GameStage* stage;

@@ -1,5 +1,6 @@
 // The controller's side of goal collection: icons that fly from a cell to the goal panel, the
 // panel's own counts, and the mission wait each flying icon holds on its stage.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "puzzle/Board.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameStage.h"
+#include "puzzle/Gauge.h"
 #include "puzzle/Mission.h"
 #include "puzzle/PuzzleEngine.h"
 #include "puzzle/PuzzleLinks.h"
@@ -69,6 +71,18 @@ float ScaleForSize(engine::Node* icon) {
 }
 
 }  // namespace
+
+// ---- Score ---------------------------------------------------------------------------------------
+
+void GameManager::IncreaseScore(int n) {
+    levelScore += n;
+    if (!gauge) return;
+    gauge->SetGaugeScore(std::min(levelScore, starScore[2]));
+    int star = levelScore >= starScore[2] ? 2 : levelScore >= starScore[1] ? 1 : levelScore >= starScore[0] ? 0 : -1;
+    if (star >= 0) gauge->OnAchieveStar(star);
+}
+
+// ---- Goal icons ----------------------------------------------------------------------------------
 
 void GameManager::CollectType(GameStage* stage, PT* cell, int kind, int index) {
     int goal = missionPanel ? missionPanel->GetCollectIndexAndSetCurrentCount(kind, index) : -1;

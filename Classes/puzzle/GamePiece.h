@@ -52,6 +52,18 @@ public:
     void Remove(float delay, Callback done);
     void BounceAction();
 
+    // ---- Swap animations (nothing without a view) ----
+    // The hint wobble away from the partner, for ever (tag 2); stopping it leaves the view at its
+    // cell's centre at scale 1.
+    void StartSuggest(PT* partner);
+    void StopSuggest();
+    // A move onto the target's centre (tag 4); with notify the stage hears EndAnimatedSwap(true).
+    void AnimateSwap(PT* target, bool notify);
+    // Onto the target's centre and back (tag 5); with notify the stage hears EndAnimatedSwap(false).
+    void AnimateInvalidSwap(PT* target, bool notify);
+    // An eased move onto the target's centre (tag 4), then the stage hears EndAnimatedMerge.
+    void AnimateMerge(Board* target);
+
     static float s_fDropTime;
     static float s_fSwapTime;
 

@@ -15,8 +15,16 @@
 #include "engine/core/Node.h"
 #include "puzzle/PuzzleTypes.h"
 
+namespace engine {
+class Touch;
+}
+
+template <class T>
+class State;
+
 class Board;
 class BoardPanel;
+class GameManager;
 class DropLine;
 class GamePiece;
 class GameScene;
@@ -149,6 +157,79 @@ public:
 
     // Removes a time-bomb view from timeBombSprs (its destructor calls this).
     void DeleteTimeBombSprVector(TimeBombSpr* view);
+
+    // ---- Match and drop cycle (each phase switches the turn machine on itself) --------------
+    using BoardList = std::list<Board*>;
+    // Breaks every straight line of three of the new board by recolouring (fixed cells kept).
+    void RemoveStartMatch();
+    bool FindMatchAndReplace();
+    bool ReplaceMatch(Board* cell);
+    // One frame of the drop phase; elapsed is the time since it began. MATCH once at rest.
+    void Drop(float elapsed);
+    // One match scan of the flagged cells; WAIT_STABLE after a match, HIDDEN when none.
+    void Match();
+    bool MatchCheck(PieceDef* kind, Board* origin, BoardList* rowRun, BoardList* colRun, bool gold);
+    // Append the origin's run left and right (up and down) when it has two or more cells; skipDir
+    // leaves one walk out. true when such a run or the origin carries a gold item.
+    bool GetRowMatchableBoards(BoardList* out, Board* origin, int colour, int skipDir);
+    bool GetColMatchableBoards(BoardList* out, Board* origin, int colour, int skipDir);
+    void GetMatchableBoards(BoardList* out, Board* origin, int colour, int dir);
+    bool IsShowEffectPiece(PieceDef* kind);
+    // Splashes each neighbour of the hit cells once.
+    void SplashHit(BoardList* hitCells);
+    void IncreaseCombo();
+
+    // ---- Swaps, possible swaps, hints and shuffle ---------------------------------------------
+    bool TouchBegan(engine::Touch* touch);
+    void TouchMoved(engine::Touch* touch);
+    void TouchEnded(engine::Touch* touch);
+    void TouchCancelled(engine::Touch* touch);
+    // The tutorial's restriction on a swap from touchCell to (x, y).
+    bool IsTrySwap(int x, int y);
+    void TrySwap(int x, int y);
+    void SwapHandeler();
+    void EndAnimatedSwap(bool valid);
+    void EndAnimatedMerge(Board* first, Board* second);
+    // The bookkeeping of one player move.
+    void OnPlayerMove();
+    // Rebuilds possibleSwaps; IDLE when there is one, SHUFFLE otherwise.
+    void DetectSwap();
+    // Appends every swap that would make a move; true when the list is not empty.
+    bool DetectPossibleSwaps();
+    bool IsCombinable(Board* a, Board* b);
+    // Finds an equal swap among the possible ones and copies its combination flag into swap.
+    bool IsPossibleSwap(Swap* swap);
+    // The piece at (x, y) stands in a line of three of its colour that the match scan would take.
+    bool HasChainAtBoard(int x, int y);
+    void ReleaseSwapVector();
+    void StartShuffle();
+    void StartShuffleEffect();
+    void Shuffle();
+    void SuggestAction();
+    void FireOnBoardStable();
+    void StartSuggest();
+    // Stops the hint timer and the hint showing.
+    void StopSuggest();
+
+    // ---- End of a turn ------------------------------------------------------------------------
+    void GetNextExecute();
+    void WaitMissionEnd();
+
+    // ---- Obstacle phases, bonus and continue: the parts a board without obstacles runs -------
+    void Hidden();
+    void Cake();
+    void Skull();
+    void Conveyor();
+    void Chameleon();
+    void MonkeyJump();
+    void MonkeySpawn();
+    void OnPlayerMoveTimeBomb();
+    void CheckTimeBombExplode();
+    void Bottle();
+    void UpdateDropLine(float dt);
+    void StartExplosion();
+    void ContinueGame();
+    void ShowEffectSwap(PT* pt);
 
     // ==== Powers, goals and set-up from a level file ============================================
     // Effect requests of the special pieces' powers; none of them changes the board.
@@ -305,6 +386,16 @@ public:
     Board* frogBoard = nullptr;
     Board* cakeBoard = nullptr;
     OceanWater* water = nullptr;
+
+private:
+    // Switches the controller's turn machine (nothing without a controller).
+    void ChangeTurnState(State<GameManager>* next);
+    // Gives every filled cell whose kind takes new colours the colour colourOf() draws.
+    template <class ColourSource>
+    void RecolourBoard(ColourSource colourOf);
+
+    BoardList rowRun_;
+    BoardList colRun_;
 };
 
 // Groups of GameStage::spawnFlags.

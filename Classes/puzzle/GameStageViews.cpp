@@ -120,3 +120,4 @@ void GameStage::ShowEffectColorDestroy(PT*, int) {}
 void GameStage::ShowEffectDestroy(const char*, PT*, float, float, bool) {}
 void GameStage::ShowBreakEffect(PT*, int) {}
 void GameStage::ShowShadeEffect(PT*, int) {}
+void GameStage::ShowEffectSwap(PT*) {}

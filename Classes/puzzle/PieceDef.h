@@ -42,6 +42,18 @@ public:
     // Goal bookkeeping when a piece of this kind leaves the board without being destroyed.
     virtual void CollectPiece(Board* cell);
 
+    // ---- Match helpers of the shapes ----
+    // When *origin holds a Frog (a Mystery), the first Normal cell of a, then of b, takes the
+    // origin's place and the old origin its place in that list; false and nothing changes otherwise.
+    static bool SwapFrogPiece(Board** origin, BoardList& a, BoardList& b);
+    static bool SwapMysteryPiece(Board** origin, BoardList& a, BoardList& b);
+    // The origin when it holds a Frog, else the first cell of a, then of b, that holds one; none.
+    static Board* FindFrogBoard(Board* origin, BoardList& a, BoardList& b);
+    // The gathering effect: the matched pieces' pictures swell and fly into the origin. Specials,
+    // locked and caged pieces stay.
+    static void ShowCreateEffect(Board* origin, BoardList& cells);
+    static void ShowCreateEffect(Board* origin, BoardList& cells, BoardList& moreCells);
+
     void FireOnPieceCreate(GamePiece* piece);
     int FireOnPieceDestroy(GamePiece* piece, bool noScore);
     void FireOnPieceDestroyed(Board* cell, int colour);
@@ -81,6 +93,11 @@ protected:
     static int AddShadeBonus(GamePiece* piece, int score);
     // The play phase of the controller; 0 (loading) without one.
     static int PlayPhase();
+    // A shape of this special kind was found at origin: the origin is hit and, when its destroy has
+    // completed, turned into a piece of this kind. rowEffect and colEffect choose the runs that
+    // gather.
+    bool MatchSpecial(Board* origin, BoardList& rowRun, BoardList& colRun, int& score, bool gold,
+                      bool rowEffect, bool colEffect);
 };
 
 class PieceManager {

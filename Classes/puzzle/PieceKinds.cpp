@@ -48,17 +48,11 @@ void Collect(Board* cell, int goal) { cell->stage->CollectType(cell, goal, 1); }
     }                                                               \
     int Class::OnPieceDestroy(GamePiece* piece, bool) { return AddShadeBonus(piece, destroyScore); }
 
-// The powers, combinations and match shapes of the specials come with their own rules; until
-// then a special matches nothing and its power takes no time.
+// The powers and combinations of the specials come with their own rules; until then a power takes
+// no time.
 #define TOV_POWER_PLACEHOLDERS(Class)                      \
     float Class::PerformPower(GamePiece*) { return 0.0f; } \
     float Class::PerformCombinationPower(Board*, Board*, GamePiece*, GamePiece*) { return 0.0f; }
-
-#define TOV_NO_MATCH_SHAPE(Class)                                         \
-    bool Class::Match(Board*, BoardList&, BoardList&, int& score, bool) { \
-        score = 0;                                                        \
-        return false;                                                     \
-    }
 
 // ---- 0 RainbowBomb, 1 RainbowCross ----------------------------------------------------------
 
@@ -73,7 +67,6 @@ TOV_SPECIAL_BOOKKEEPING(RainbowCrossPiece)
 // ---- 2 Normal -----------------------------------------------------------------------------------
 
 NormalPiece::NormalPiece() : PieceDef(PIECE_NORMAL) { ApplyFlags(this, 0, 10, "yy-y-"); }
-TOV_NO_MATCH_SHAPE(NormalPiece)
 float NormalPiece::ShowEffectDestroy(GamePiece* piece) { return ColourDestroyEffect(piece); }
 
 int NormalPiece::OnPieceDestroy(GamePiece* piece, bool noScore) {
@@ -92,7 +85,6 @@ HorizontalPiece::HorizontalPiece() : PieceDef(PIECE_HORIZONTAL) { ApplyFlags(thi
 bool HorizontalPiece::IsCombinable(PieceDef* other) {
     return other && (other->kind == PIECE_HORIZONTAL || other->kind == PIECE_VERTICAL);
 }
-TOV_NO_MATCH_SHAPE(HorizontalPiece)
 TOV_SPECIAL_BOOKKEEPING(HorizontalPiece)
 int HorizontalPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 
@@ -100,7 +92,6 @@ VerticalPiece::VerticalPiece() : PieceDef(PIECE_VERTICAL) { ApplyFlags(this, 60,
 bool VerticalPiece::IsCombinable(PieceDef* other) {
     return other && (other->kind == PIECE_HORIZONTAL || other->kind == PIECE_VERTICAL);
 }
-TOV_NO_MATCH_SHAPE(VerticalPiece)
 TOV_SPECIAL_BOOKKEEPING(VerticalPiece)
 int VerticalPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 
@@ -108,7 +99,6 @@ BombPiece::BombPiece() : PieceDef(PIECE_BOMB) { ApplyFlags(this, 100, 10, "yyyy-
 bool BombPiece::IsCombinable(PieceDef* other) {
     return other && other->kind >= PIECE_HORIZONTAL && other->kind <= PIECE_BOMB;
 }
-TOV_NO_MATCH_SHAPE(BombPiece)
 TOV_SPECIAL_BOOKKEEPING(BombPiece)
 int BombPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 
@@ -116,7 +106,6 @@ CrossPiece::CrossPiece() : PieceDef(PIECE_CROSS) { ApplyFlags(this, 100, 10, "yy
 bool CrossPiece::IsCombinable(PieceDef* other) {
     return other && other->kind >= PIECE_HORIZONTAL && other->kind <= PIECE_CROSS;
 }
-TOV_NO_MATCH_SHAPE(CrossPiece)
 TOV_SPECIAL_BOOKKEEPING(CrossPiece)
 int CrossPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 
@@ -126,7 +115,6 @@ RainbowPiece::RainbowPiece() : PieceDef(PIECE_RAINBOW) { ApplyFlags(this, 100, 1
 bool RainbowPiece::IsCombinable(PieceDef* other) {
     return other && (other->matchable || other->kind == PIECE_RAINBOW);
 }
-TOV_NO_MATCH_SHAPE(RainbowPiece)
 TOV_POWER_PLACEHOLDERS(RainbowPiece)
 TOV_SPECIAL_BOOKKEEPING(RainbowPiece)
 
@@ -249,6 +237,8 @@ void ChameleonPiece::CollectPiece(Board* cell) { cell->stage->chameleonSpawnStat
 
 FrogPiece::FrogPiece() : PieceDef(PIECE_FROG) { ApplyFlags(this, 0, 0, "-yy--"); }
 int FrogPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
+// The frog's jump comes with the boosters on the board.
+void FrogPiece::OnPieceClick(GamePiece*) {}
 
 GhostPiece::GhostPiece() : PieceDef(PIECE_GHOST) { ApplyFlags(this, 0, 0, "--yy-"); }
 bool GhostPiece::IsCombinable(PieceDef* other) { return other && other->matchable; }
@@ -281,6 +271,22 @@ void CookiePiece::CollectPiece(Board* cell) {
     cell->stage->cookieSpawnState.count -= 1;
     Collect(cell, MISSION_COOKIE);
 }
+
+// ---- Per-turn spawn hooks --------------------------------------------------------------------------
+// The spawn budgets and counters come with goal-piece spawning.
+
+#define TOV_TURN_HOOKS(Class)                        \
+    void Class::sOnPlayerMove(GameStage*) {}  \
+    void Class::sOnBoardStable(GameStage*) {}
+
+TOV_TURN_HOOKS(TreasurePiece)
+TOV_TURN_HOOKS(MonkeyPiece)
+TOV_TURN_HOOKS(TimeBombPiece)
+TOV_TURN_HOOKS(SpiralPiece)
+TOV_TURN_HOOKS(MysteryPiece)
+TOV_TURN_HOOKS(ChameleonPiece)
+TOV_TURN_HOOKS(CookiePiece)
+TOV_TURN_HOOKS(BottlePiece)
 
 // ---- 16..19 Treasures ----------------------------------------------------------------------------
 

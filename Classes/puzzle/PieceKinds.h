@@ -124,6 +124,8 @@ public:
 class TimeBombPiece : public PieceDef {
 public:
     TimeBombPiece();
+    static void sOnPlayerMove(GameStage* stage);
+    static void sOnBoardStable(GameStage* stage);
     float ShowEffectDestroy(GamePiece* piece) override;
     void OnPieceCreate(GamePiece* piece) override;
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
@@ -136,6 +138,8 @@ public:
 class SpiralPiece : public PieceDef {
 public:
     SpiralPiece();
+    static void sOnPlayerMove(GameStage* stage);
+    static void sOnBoardStable(GameStage* stage);
     float ShowEffectDestroy(GamePiece* piece) override;
     void OnPieceCreate(GamePiece* piece) override;
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
@@ -147,6 +151,8 @@ public:
 class MonkeyPiece : public PieceDef {
 public:
     MonkeyPiece();
+    static void sOnPlayerMove(GameStage* stage);
+    static void sOnBoardStable(GameStage* stage);
     float ShowEffectDestroy(GamePiece* piece) override;
     void OnPieceCreate(GamePiece* piece) override;
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
@@ -158,6 +164,8 @@ public:
 class MysteryPiece : public PieceDef {
 public:
     MysteryPiece();
+    static void sOnPlayerMove(GameStage* stage);
+    static void sOnBoardStable(GameStage* stage);
     float ShowEffectDestroy(GamePiece* piece) override;
     void OnPieceCreate(GamePiece* piece) override;
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
@@ -171,6 +179,8 @@ public:
 class ChameleonPiece : public PieceDef {
 public:
     ChameleonPiece();
+    static void sOnPlayerMove(GameStage* stage);
+    static void sOnBoardStable(GameStage* stage);
     float ShowEffectDestroy(GamePiece* piece) override;
     void OnPieceCreate(GamePiece* piece) override;
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
@@ -184,6 +194,8 @@ class FrogPiece : public PieceDef {
 public:
     FrogPiece();
     int GetPdColorIndex(GameStage* stage) override;
+    // The player tapped the frog.
+    void OnPieceClick(GamePiece* piece);
 };
 
 class GhostPiece : public PieceDef {
@@ -200,6 +212,8 @@ public:
 class CookiePiece : public PieceDef {
 public:
     CookiePiece();
+    static void sOnPlayerMove(GameStage* stage);
+    static void sOnBoardStable(GameStage* stage);
     float ShowEffectDestroy(GamePiece* piece) override;
     void OnPieceCreate(GamePiece* piece) override;
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
@@ -211,6 +225,8 @@ public:
 class TreasurePiece : public PieceDef {
 public:
     explicit TreasurePiece(int kind);
+    static void sOnPlayerMove(GameStage* stage);
+    static void sOnBoardStable(GameStage* stage);
     PieceDef* GetSpawnableDefinition(GameStage* stage, int column) override;
     bool IsChanceOfSpawn(GameStage* stage) override;
     virtual int GetColorIndex();
@@ -258,6 +274,8 @@ public:
 class BottlePiece : public PieceDef {
 public:
     BottlePiece();
+    static void sOnPlayerMove(GameStage* stage);
+    static void sOnBoardStable(GameStage* stage);
     float ShowEffectDestroy(GamePiece* piece) override;
     void OnPieceCreate(GamePiece* piece) override;
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;

@@ -7,7 +7,9 @@
 #include "engine/core/ActionInstants.h"
 #include "engine/core/ActionLook.h"
 #include "engine/core/ActionMove.h"
+#include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/RefPtr.h"
 
 namespace puzzle {
@@ -34,6 +36,19 @@ engine::Node* MakePicture(const std::string& file) {
     node->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     return node;
 }
+
+TextLabel* MakeLabel(const std::string& font, const std::string& text) {
+    TextLabel* label = new TextLabel(font);
+    label->init();
+    label->setString(text);
+    label->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    return label;
+}
+
+engine::Size WindowSize() { return engine::Director::getInstance()->getWinSize(); }
+
+void SetTimeScale(float scale) { engine::Director::getInstance()->getScheduler()->setTimeScale(scale); }
+float GetTimeScale() { return engine::Director::getInstance()->getScheduler()->getTimeScale(); }
 
 void AdoptChild(engine::Node* parent, engine::Node* child, int z) {
     parent->addChild(child, z);

@@ -9,12 +9,31 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
-
-namespace engine {
-class Node;
-}
+#include "engine/core/Node.h"
 
 namespace puzzle {
+
+// A text of the heads-up display in its first form: a node that carries its font and text. The
+// drawn labels come with the engine's label nodes.
+class TextLabel : public engine::Node {
+public:
+    explicit TextLabel(const std::string& labelFont) : font(labelFont) {}
+    void setString(const std::string& text) { text_ = text; }
+    const std::string& getString() const { return text_; }
+
+    std::string font;
+
+private:
+    std::string text_;
+};
+
+// A label; the caller holds its one reference.
+TextLabel* MakeLabel(const std::string& font, const std::string& text);
+// The window size in design points.
+engine::Size WindowSize();
+// The scheduler's time scale (actions, updates and timers run that much faster).
+void SetTimeScale(float scale);
+float GetTimeScale();
 
 // A plain node; the caller holds its one reference.
 engine::Node* MakeLayer();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/DataMgr.h"
+#include "services/SdkBoxMgr.h"
 
 namespace puzzle {
 namespace {
@@ -40,6 +41,21 @@ std::string ShadeFileName(int level, bool hiddenGoal) {
 
 std::string HiddenFileName(int type) {
     return g_pDataMgr ? g_pDataMgr->GetHiddenFileName(type) : kUnknownPicture;
+}
+
+std::string PieceFileName(int kind, int colour) {
+    return g_pDataMgr ? g_pDataMgr->GetPieceFileName(kind, colour) : kUnknownPicture;
+}
+
+std::string LanguageTag() { return g_pDataMgr ? g_pDataMgr->GetLangaueText() : "en"; }
+
+int PlayLevel() { return g_pDataMgr ? g_pDataMgr->playLevel : 1; }
+int LevelFailCount(int level) { return g_pDataMgr ? g_pDataMgr->GetLevelFailCount(level) : 0; }
+stTutorial LevelTutorial(int level) { return g_pDataMgr ? g_pDataMgr->GetLevelTutorialData(level) : stTutorial(); }
+stTutorial TutorialStep(int id) { return g_pDataMgr ? g_pDataMgr->GetTutorialData(id) : stTutorial(); }
+
+void LogEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
+    if (SdkBoxMgr::s_pSdkBoxMgr) SdkBoxMgr::s_pSdkBoxMgr->FirebaseLogEvent(name, parameters);
 }
 
 }  // namespace puzzle

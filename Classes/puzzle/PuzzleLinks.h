@@ -6,8 +6,10 @@
 //
 // Thread rules: main thread only.
 #include <functional>
+#include <map>
 #include <string>
 
+#include "data/ZoDataRecords.h"
 #include "frame/ZoSound.h"
 
 namespace puzzle {
@@ -27,5 +29,19 @@ std::string DefaultPanelFileName(int cellId);
 std::string PanelFileName(int kind, int strength);
 std::string ShadeFileName(int level, bool hiddenGoal);
 std::string HiddenFileName(int type);
+// The picture of a piece kind in a colour.
+std::string PieceFileName(int kind, int colour);
+// The language tag of localized pictures ("en" without a data manager).
+std::string LanguageTag();
+
+// The level being played (1 without a data manager), its failures in a row, its first tutorial
+// step and a tutorial step by id (null views without a data manager or a record).
+int PlayLevel();
+int LevelFailCount(int level);
+stTutorial LevelTutorial(int level);
+stTutorial TutorialStep(int id);
+
+// An analytics event, when the services run.
+void LogEvent(const std::string& name, const std::map<std::string, std::string>& parameters);
 
 }  // namespace puzzle

@@ -57,7 +57,7 @@ bool StageMission::IsBottleMission() const {
     return false;
 }
 
-bool StageMission::IsComplete() const {
+bool StageMission::IsMissionClear() const {
     for (int n = 0; n < count; ++n) {
         if (current[n] < target[n]) return false;
     }

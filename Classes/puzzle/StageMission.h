@@ -22,7 +22,9 @@ public:
     // Raises the target of goal `index` (nothing for an index without a goal).
     void AddCollect(int index, int n);
     void AddMissionWaitCount() { ++missionWaitCount; }
-    void EndMissionWait() { --missionWaitCount; }
+    void EndMissionWait() {
+        if (missionWaitCount > 0) --missionWaitCount;
+    }
     int GetMissionWaitCount() const { return missionWaitCount; }
 
     int GetCollectMonkey() const;
@@ -35,7 +37,7 @@ public:
     bool IsTreasureMission() const { return treasureMission; }
     bool IsBottleMission() const;
     // Every goal's current count has reached its target (true without goals).
-    bool IsComplete() const;
+    bool IsMissionClear() const;
 
     int missionWaitCount = 0;
     int count = 0;

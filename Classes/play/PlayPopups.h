@@ -1,0 +1,58 @@
+#pragma once
+// The play screen's timed overlays in their first form: the mission banner, whose end starts
+// play, and the two clear celebrations, whose ends let the clear go on. Each keeps the timing the
+// controller waits for; their pictures and skeletons come with the play screen's popups.
+//
+// Ownership: children of their scene, removed by it. Thread rules: main thread only.
+#include <functional>
+
+#include "engine/core/Node.h"
+
+class GameScene;
+class Mission;
+
+class MissionPopup : public engine::Node {
+public:
+    explicit MissionPopup(GameScene* scene);
+
+    void OpenReady(Mission* mission);
+    // Waits 0.5 s, slides in over 0.4 s, stays 2 s, slides out over 0.2 s and ends.
+    void InAction();
+    // An early end: 0.1 s, then the slide out.
+    void SkipAction();
+
+    GameScene* scene;
+    bool leaving = false;
+};
+
+class ClearSpinePopup : public engine::Node {
+public:
+    explicit ClearSpinePopup(GameScene* scene);
+    // The mascot jumps for 2 s, then the overlay ends.
+    void OpenClearSpinePopup(bool secondJump);
+
+    GameScene* scene;
+    bool secondJump = false;
+};
+
+class ClearWaterSpinePopup : public engine::Node {
+public:
+    explicit ClearWaterSpinePopup(GameScene* scene);
+    // 1 s of clear water, then the soda for 1.5 s, then callback.
+    void OpenClearWaterSpinePopup(std::function<void()> callback);
+
+    GameScene* scene;
+};
+
+// The tutorial overlay in its first form: never open, so it names no target cell.
+class Tutorial : public engine::Node {
+public:
+    explicit Tutorial(GameScene* scene);
+    bool OpenTutorial();
+    void CloseType(int closeType);
+    void OnPlayerMove();
+
+    GameScene* scene;
+    bool closed = true;
+    int targetCell = -1;
+};

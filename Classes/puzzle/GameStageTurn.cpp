@@ -1,0 +1,133 @@
+// The end of a turn: the decision that picks what follows the obstacle phases, the wait for the
+// goal icons, and the obstacle phases as a board without obstacles runs them. Hidden objects,
+// cakes, skulls, conveyors, chameleons, monkeys, bottles and the water come with their own rules;
+// each phase here keeps its place in the chain and its way on.
+#include <vector>
+
+#include "play/GameScene.h"
+#include "play/PieceSprManager.h"
+#include "puzzle/Board.h"
+#include "puzzle/GameManager.h"
+#include "puzzle/GamePiece.h"
+#include "puzzle/GameStage.h"
+#include "puzzle/GameStates.h"
+#include "puzzle/PuzzleEngine.h"
+#include "puzzle/PuzzleLinks.h"
+#include "puzzle/StageMission.h"
+
+namespace {
+constexpr int kFailOutOfMoves = 2;
+constexpr int kFailTimeBomb = 3;
+constexpr int kFailMonkey = 4;
+constexpr float kExplosionDelay = 1.0f;
+constexpr int kContinueBombMoves = 5;
+}  // namespace
+
+// The first test that holds decides. Goals met on this move come before a time bomb or a monkey.
+void GameStage::GetNextExecute() {
+    GameManager* controller = GameManager::s_pGM;
+    if (IsCollectTreasure() || needMatchCount >= 1) {
+        waitTime = 0.0f;
+        ChangeTurnState(GM_STATE_WAIT_STABLE::Instance());
+        return;
+    }
+    // While a bottle is pending the goals are not tested.
+    if (!bottlePending && ((controller && controller->celebrated) || mission->IsMissionClear())) {
+        ChangeTurnState(GM_STATE_WAIT_MISSION_END::Instance());
+        return;
+    }
+    if (timeBombPending) {
+        ChangeTurnState(GM_STATE_TIMEBOMB::Instance());
+        return;
+    }
+    if (bottlePending) {
+        bottlePending = false;
+        ChangeTurnState(GM_STATE_BOTTLE::Instance());
+        return;
+    }
+    int fail = kFailOutOfMoves;
+    if (bombExploded) {
+        fail = kFailTimeBomb;
+    } else if (monkeyEscaped) {
+        fail = kFailMonkey;
+    } else if (controller && controller->usedMove != controller->totalMove) {
+        ChangeTurnState(GM_STATE_DETECT_SWAP::Instance());
+        return;
+    }
+    if (controller) controller->failKind = fail;
+    ChangeTurnState(GM_STATE_FAIL::Instance());
+}
+
+// The stage is cleared once the last goal icon has landed.
+void GameStage::WaitMissionEnd() {
+    if (mission->GetMissionWaitCount() != 0) return;
+    if (GameManager::s_pGM) GameManager::s_pGM->ClearGameStage();
+}
+
+// ---- Obstacle phases -----------------------------------------------------------------------------
+
+void GameStage::Hidden() { ChangeTurnState(GM_STATE_CAKE::Instance()); }
+
+// Skulls, conveyors, chameleons, monkeys and time bombs act once per player move.
+void GameStage::Cake() {
+    if (playerMoved) {
+        playerMoved = false;
+        ChangeTurnState(GM_STATE_SKULL::Instance());
+        return;
+    }
+    GetNextExecute();
+}
+
+void GameStage::Skull() { ChangeTurnState(GM_STATE_CONVEYOR::Instance()); }
+void GameStage::Conveyor() { ChangeTurnState(GM_STATE_CHAMELEON::Instance()); }
+void GameStage::Chameleon() { ChangeTurnState(GM_STATE_MONKEYJUMP::Instance()); }
+void GameStage::MonkeyJump() { ChangeTurnState(GM_STATE_MONKEYSPAWN::Instance()); }
+void GameStage::MonkeySpawn() { GetNextExecute(); }
+
+void GameStage::OnPlayerMoveTimeBomb() {
+    // A view counting down may leave the list; walk a copy.
+    std::vector<TimeBombSpr*> views = timeBombSprs;
+    for (TimeBombSpr* view : views) view->OnPlayerMove();
+}
+
+void GameStage::CheckTimeBombExplode() {
+    if (bombAnimCount > 0) return;
+    bombExploded = false;
+    for (TimeBombSpr* view : timeBombSprs) bombExploded = bombExploded || view->countdown < 1;
+    GetNextExecute();
+}
+
+void GameStage::Bottle() {
+    bottleRise = 0;
+    GetNextExecute();
+}
+
+void GameStage::UpdateDropLine(float) {}
+
+// ---- Time-bomb end and continue ------------------------------------------------------------------
+
+void GameStage::StartExplosion() {
+    puzzle::PlaySound(SOUND_TIMEBOMB_EXPLODE);
+    puzzle::RunAfter(this, kExplosionDelay, [this] {
+        GameManager* controller = GameManager::s_pGM;
+        if (scene && controller) scene->ShowFailPopup(controller->failKind);
+    });
+}
+
+void GameStage::ContinueGame() {
+    if (bombExploded) {
+        for (int y = 0; y < puzzle::kGridSize; ++y) {
+            for (int x = 0; x < puzzle::kGridSize; ++x) {
+                Board* cell = cells[x][y];
+                if (cell->GetPDType() == PIECE_TIME_BOMB) {
+                    cell->piece->SetTimeBombTime(cell->piece->GetTimeBombTime() + kContinueBombMoves);
+                }
+            }
+        }
+    }
+    monkeyEscaped = false;
+    playerMoved = false;
+    monkeySpawnBusy = false;
+    combo = 1;
+    bombExploded = false;
+}
