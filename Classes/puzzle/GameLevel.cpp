@@ -72,7 +72,9 @@ std::string GameLevel::sLevelFileName(int level, int stageIndex) {
     return name;
 }
 
-void GameLevel::sSetLoadFailedHandler(std::function<void()> handler) { LoadFailedHandler() = std::move(handler); }
+void GameLevel::sSetLoadFailedHandler(std::function<void()> handler) {
+    LoadFailedHandler() = std::move(handler);
+}
 
 int GameLevel::sDifficultyForFailures(int failures) {
     if (failures < 3) return 0;
@@ -144,7 +146,8 @@ void GameLevel::LoadMove(const Json& doc, int difficulty) {
 
 void GameLevel::LoadStarScore(const Json& doc) {
     const Json& scores = doc["starscore"];
-    for (size_t i = 0; i < Entries(scores, 3); ++i) stage->starScore[i] = Clamp(scores[i].int_value(), 0, kMaxStarScore);
+    for (size_t i = 0; i < Entries(scores, 3); ++i)
+        stage->starScore[i] = Clamp(scores[i].int_value(), 0, kMaxStarScore);
 }
 
 void GameLevel::LoadMission(const Json& doc) {
@@ -160,7 +163,8 @@ void GameLevel::LoadMission(const Json& doc) {
         int index = mission->count;
         if (kind == MISSION_TREASURE && !treasureSettingsRead) {
             treasureSettingsRead = true;
-            mission->maxTreasureOnScreen = Clamp(entry["maxTreasureOnScreen"].int_value(), 0, puzzle::kCellCount);
+            mission->maxTreasureOnScreen =
+                Clamp(entry["maxTreasureOnScreen"].int_value(), 0, puzzle::kCellCount);
             mission->movePerTreasure = Clamp(entry["movePerTreasure"].int_value(), 0, kMaxSpawnSetting);
             mission->spawnTreasure = Clamp(entry["spawnTreasure"].int_value(), 0, kMaxSpawnSetting);
         }
@@ -284,7 +288,8 @@ void GameLevel::LoadEnableByType(const Json& settings, int kind) {
         stage->mysteryEnable.prob = prob >= 0 && prob <= 8 ? prob : 0;
     }
     // A missing "time" reads 0, like every other missing value.
-    if (kind == kTimebomb) stage->timebombEnable.time = Clamp(settings["time"].int_value(), 0, kMaxSpawnSetting);
+    if (kind == kTimebomb)
+        stage->timebombEnable.time = Clamp(settings["time"].int_value(), 0, kMaxSpawnSetting);
 }
 
 void GameLevel::LoadMonkey(const Json& settings) {
@@ -300,9 +305,10 @@ void GameLevel::LoadBoard(const Json& doc) {
         const char* key;
         int LevelCell::*value;
     };
-    static const Field kFields[] = {{"panels", &LevelCell::panelKind},   {"strengths", &LevelCell::strength},
-                                    {"pieces", &LevelCell::pieceKind},   {"colors", &LevelCell::colour},
-                                    {"shaded", &LevelCell::shade},       {"dropDirections", &LevelCell::dropDir}};
+    static const Field kFields[] = {
+        {"panels", &LevelCell::panelKind}, {"strengths", &LevelCell::strength},
+        {"pieces", &LevelCell::pieceKind}, {"colors", &LevelCell::colour},
+        {"shaded", &LevelCell::shade},     {"dropDirections", &LevelCell::dropDir}};
     const Json& starts = board["startPieces"];
     for (size_t n = 0; n < Entries(starts, puzzle::kCellCount); ++n) {
         cells[RecordOf(static_cast<int>(n))]->startPiece = starts[n].int_value() != 0;
@@ -410,7 +416,8 @@ bool GameLevel::SetBoard() {
                     fixed = false;
                 }
                 if (r.startPiece) {
-                    int kind = r.pieceKind >= 0 && r.pieceKind < puzzle::kKindCount ? r.pieceKind : PIECE_NORMAL;
+                    int kind =
+                        r.pieceKind >= 0 && r.pieceKind < puzzle::kKindCount ? r.pieceKind : PIECE_NORMAL;
                     PieceDef* def = GameStage::s_pPieceDef[kind];
                     if (def->kind != PIECE_NORMAL && !def->matchable) {
                         colour = COLOR_NONE;

@@ -78,7 +78,10 @@ void GameManager::IncreaseScore(int n) {
     levelScore += n;
     if (!gauge) return;
     gauge->SetGaugeScore(std::min(levelScore, starScore[2]));
-    int star = levelScore >= starScore[2] ? 2 : levelScore >= starScore[1] ? 1 : levelScore >= starScore[0] ? 0 : -1;
+    int star = levelScore >= starScore[2]   ? 2
+               : levelScore >= starScore[1] ? 1
+               : levelScore >= starScore[0] ? 0
+                                            : -1;
     if (star >= 0) gauge->OnAchieveStar(star);
 }
 
@@ -111,11 +114,13 @@ void GameManager::Collect(GameStage* stage, const char* image, PT* cell, int goa
     icon->setPosition(start.x, start.y);
     engine::RefPtr<GameStage> keep(stage);
     icon->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::ScaleTo::create(0.2f, 1.2f), engine::BezierTo::create(f.time, f.bezier)),
+        engine::Spawn::create(engine::ScaleTo::create(0.2f, 1.2f),
+                              engine::BezierTo::create(f.time, f.bezier)),
         Call([]() { puzzle::PlaySound(SOUND_ETC_GOAL); }),
         Call([this, keep, icon, goal]() { FireOnCollectForDisplay(keep.get(), icon, goal); })));
-    icon->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
-                                             engine::ScaleTo::create(f.time > 0.2f ? f.time - 0.2f : 0.0f, 0.8f)));
+    icon->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.2f),
+                                 engine::ScaleTo::create(f.time > 0.2f ? f.time - 0.2f : 0.0f, 0.8f)));
     puzzle::AdoptChild(this, icon, kZIcon);
 }
 
@@ -149,8 +154,9 @@ void GameManager::CollectHidden(GameStage* stage, Board* anchor) {
     }
     int type = anchor->hiddenInfo ? anchor->hiddenInfo->type : 1;
     int rot = anchor->hiddenInfo ? anchor->hiddenInfo->rot : 0;
-    engine::Vec2 start = anchor->hiddenSpr ? anchor->hiddenSpr->convertToWorldSpaceAR(engine::Vec2(0.0f, 0.0f))
-                                           : stage->WorldPositionForBoard(&anchor->pt);
+    engine::Vec2 start = anchor->hiddenSpr
+                             ? anchor->hiddenSpr->convertToWorldSpaceAR(engine::Vec2(0.0f, 0.0f))
+                             : stage->WorldPositionForBoard(&anchor->pt);
     Flight f = PlanFlight(&anchor->pt, start, missionPanel->GetTargetPosition(goal), 0.7f);
     engine::Node* icon = puzzle::MakePicture(HiddenFile(type));
     icon->setPosition(start.x, start.y);
@@ -186,7 +192,8 @@ void GameManager::ShowBubble(engine::Vec2& at) {
     engine::Node* bubble = puzzle::MakePicture(kBubbleParticle);
     bubble->setPosition(at.x, at.y);
     bubble->setScale(0.7f);
-    bubble->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::RemoveSelf::create()));
+    bubble->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.5f), engine::RemoveSelf::create()));
     puzzle::AdoptChild(this, bubble, kZIcon);
 }
 

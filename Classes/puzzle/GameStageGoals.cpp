@@ -28,9 +28,9 @@ void FloatText(engine::Node* parent, const std::string& text, const engine::Vec2
     engine::Node* label = puzzle::MakePicture(text);
     label->setPosition(at.x, at.y);
     label->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::MoveBy::create(1.0f, engine::Vec2(0.0f, 26.0f)),
-                              engine::Sequence::create(engine::DelayTime::create(0.7f),
-                                                       engine::FadeOut::create(0.3f))),
+        engine::Spawn::create(
+            engine::MoveBy::create(1.0f, engine::Vec2(0.0f, 26.0f)),
+            engine::Sequence::create(engine::DelayTime::create(0.7f), engine::FadeOut::create(0.3f))),
         engine::RemoveSelf::create()));
     puzzle::AdoptChild(parent, label, z);
 }

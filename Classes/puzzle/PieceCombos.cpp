@@ -34,7 +34,8 @@ enum Code {
 };
 
 bool IsLine(GamePiece* piece) {
-    return piece && piece->def && (piece->def->kind == PIECE_HORIZONTAL || piece->def->kind == PIECE_VERTICAL);
+    return piece && piece->def &&
+           (piece->def->kind == PIECE_HORIZONTAL || piece->def->kind == PIECE_VERTICAL);
 }
 bool IsKind(GamePiece* piece, int kind) { return piece && piece->def && piece->def->kind == kind; }
 
@@ -55,8 +56,9 @@ void RemoveBoth(Board* moved, Board* target, float after) {
 }
 
 void ScoreAt(Board* target, float after, const Pair& pair) {
-    puzzle::RunAfter(target, after,
-                     [target, pair]() { target->EndPerformCombinationPower(pair.score, pair.partnerColour); });
+    puzzle::RunAfter(target, after, [target, pair]() {
+        target->EndPerformCombinationPower(pair.score, pair.partnerColour);
+    });
 }
 
 void CollectAfter(GameStage* stage, float after, Board* moved, Board* target, int atMoved, int atTarget,
@@ -78,7 +80,8 @@ struct WaveLine {
 
 void RunLines(Board* target, const WaveLine* lines, int count, float start, bool gold) {
     for (int i = 0; i < count; ++i) {
-        PieceDef::PerformLine(target->GetDirBoard(lines[i].from), lines[i].dir, start, true, lines[i].skip, gold);
+        PieceDef::PerformLine(target->GetDirBoard(lines[i].from), lines[i].dir, start, true, lines[i].skip,
+                              gold);
     }
 }
 
@@ -143,8 +146,9 @@ float VerticalPiece::PerformCombinationPower(Board* moved, Board* target, GamePi
 // ---- Bomb + line, bomb + bomb ------------------------------------------------------------------
 
 void BombPiece::PerformLineBombPower(Board* target, int colour) {
-    static const WaveLine kColumns[6] = {{BD_LEFT, BD_UP, 0},    {BD_UP, BD_UP, 0},     {BD_RIGHT, BD_UP, 0},
-                                         {BD_LEFT, BD_DOWN, 1},  {BD_DOWN, BD_DOWN, 0}, {BD_RIGHT, BD_DOWN, 1}};
+    static const WaveLine kColumns[6] = {{BD_LEFT, BD_UP, 0},   {BD_UP, BD_UP, 0},
+                                         {BD_RIGHT, BD_UP, 0},  {BD_LEFT, BD_DOWN, 1},
+                                         {BD_DOWN, BD_DOWN, 0}, {BD_RIGHT, BD_DOWN, 1}};
     static const WaveLine kRows[6] = {{BD_UP, BD_RIGHT, 0}, {BD_RIGHT, BD_RIGHT, 0}, {BD_DOWN, BD_RIGHT, 0},
                                       {BD_UP, BD_LEFT, 1},  {BD_LEFT, BD_LEFT, 0},   {BD_DOWN, BD_LEFT, 1}};
     target->stage->ShowLineBombEffect(&target->pt, colour, true);
@@ -182,11 +186,11 @@ float BombPiece::PerformCombinationPower(Board* moved, Board* target, GamePiece*
 // ---- Cross + line, cross + cross, cross + bomb ---------------------------------------------------
 
 void CrossPiece::PerformBombCrossPower(Board* target, int colour) {
-    static const WaveLine kFalling[6] = {{BD_LEFT, BD_UP_LEFT, 0},    {BD_UP_LEFT, BD_UP_LEFT, 0},
-                                         {BD_UP, BD_UP_LEFT, 0},      {BD_DOWN, BD_DOWN_RIGHT, 0},
-                                         {BD_DOWN_RIGHT, BD_DOWN_RIGHT, 0}, {BD_RIGHT, BD_DOWN_RIGHT, 0}};
-    static const WaveLine kRising[6] = {{BD_UP, BD_UP_RIGHT, 0},       {BD_UP_RIGHT, BD_UP_RIGHT, 0},
-                                        {BD_RIGHT, BD_UP_RIGHT, 0},    {BD_LEFT, BD_DOWN_LEFT, 0},
+    static const WaveLine kFalling[6] = {
+        {BD_LEFT, BD_UP_LEFT, 0},    {BD_UP_LEFT, BD_UP_LEFT, 0},       {BD_UP, BD_UP_LEFT, 0},
+        {BD_DOWN, BD_DOWN_RIGHT, 0}, {BD_DOWN_RIGHT, BD_DOWN_RIGHT, 0}, {BD_RIGHT, BD_DOWN_RIGHT, 0}};
+    static const WaveLine kRising[6] = {{BD_UP, BD_UP_RIGHT, 0},         {BD_UP_RIGHT, BD_UP_RIGHT, 0},
+                                        {BD_RIGHT, BD_UP_RIGHT, 0},      {BD_LEFT, BD_DOWN_LEFT, 0},
                                         {BD_DOWN_LEFT, BD_DOWN_LEFT, 0}, {BD_DOWN, BD_DOWN_LEFT, 0}};
     target->stage->ShowLineBombEffect(&target->pt, colour, false);
     RunTwoWaves(target, kFalling, kRising, target->gold);

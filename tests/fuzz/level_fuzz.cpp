@@ -73,7 +73,8 @@ void CheckStage(GameStage* stage) {
             Board* cell = stage->GetBoard(x, y);
             int panel = cell->GetPndType();
             Check(panel >= -1 && panel <= PANEL_CAKE_D);
-            if (cell->panel) Check(cell->panel->strength >= 0 && cell->panel->strength <= GameLevel::kMaxStrength);
+            if (cell->panel)
+                Check(cell->panel->strength >= 0 && cell->panel->strength <= GameLevel::kMaxStrength);
             Check(cell->GetPDType() >= -1 && cell->GetPDType() <= PIECE_BOTTLE);
             Check(cell->GetColorIndex() >= 0 && cell->GetColorIndex() <= 6);
             Check(cell->dropDir >= DROP_DOWN && cell->dropDir <= DROP_LEFT);

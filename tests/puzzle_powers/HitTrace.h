@@ -87,7 +87,8 @@ struct HitTrace {
             }
             const std::vector<float>& got = times[x][y];
             bool same = got.size() == expected.size();
-            for (size_t k = 0; same && k < got.size(); ++k) same = std::fabs(got[k] - expected[k]) <= tolerance;
+            for (size_t k = 0; same && k < got.size(); ++k)
+                same = std::fabs(got[k] - expected[k]) <= tolerance;
             if (!same) {
                 out << "(" << x << ", " << y << "): expected " << want << ", got ";
                 if (got.empty()) out << ".";

@@ -68,7 +68,8 @@ TEST_F(LevelTest, EachKeyIsReadIntoTheStage) {
              EXPECT_TRUE(s->spawnFlags[SPAWN_SPIRAL][0]);
              EXPECT_FALSE(s->spawnFlags[SPAWN_SPIRAL][1]);
          }},
-        {"version 3 cell references", Level(R"("spawn": {"monkey": [{"i": 10}], "treasureGoal": [{"i": 4}]})"),
+        {"version 3 cell references",
+         Level(R"("spawn": {"monkey": [{"i": 10}], "treasureGoal": [{"i": 4}]})"),
          [](GameStage* s) {
              ASSERT_EQ(s->monkeySpawnBoards.size(), 1u);
              EXPECT_EQ(s->monkeySpawnBoards[0], s->GetBoard(1, 1));
@@ -106,7 +107,8 @@ TEST_F(LevelTest, EachKeyIsReadIntoTheStage) {
              EXPECT_FALSE(s->timebombEnable.enable);
          }},
         {"goals and their indexes",
-         Level(R"("mission": [{"type": 4, "image": 16, "count": 2, "maxTreasureOnScreen": 2, "movePerTreasure": 5,
+         Level(
+             R"("mission": [{"type": 4, "image": 16, "count": 2, "maxTreasureOnScreen": 2, "movePerTreasure": 5,
                                  "spawnTreasure": 1},
                                 {"type": 2, "image": 1, "count": 3},
                                 {"type": 4, "image": 18, "count": 1, "maxTreasureOnScreen": 9},
@@ -134,10 +136,10 @@ TEST_F(LevelTest, EachKeyIsReadIntoTheStage) {
              EXPECT_EQ(s->mission->treasureGoalIndex[1], -1);
              EXPECT_EQ(s->mission->GetCollectMonkey(), 0);
          }},
-        {"board arrays", Level(R"("board": {"panels": )" + FillWith(0, 13, 3) + R"(, "strengths": )" +
-                                FillWith(0, 13, 2) + R"(, "pieces": )" + FillWith(2, 20, 9) + R"(, "colors": )" +
-                                FillWith(0, 0, 4) + R"(, "shaded": )" + FillWith(0, 80, 2) +
-                                R"(, "dropDirections": )" + FillWith(0, 40, 3) + "}"),
+        {"board arrays",
+         Level(R"("board": {"panels": )" + FillWith(0, 13, 3) + R"(, "strengths": )" + FillWith(0, 13, 2) +
+               R"(, "pieces": )" + FillWith(2, 20, 9) + R"(, "colors": )" + FillWith(0, 0, 4) +
+               R"(, "shaded": )" + FillWith(0, 80, 2) + R"(, "dropDirections": )" + FillWith(0, 40, 3) + "}"),
          [](GameStage* s) {
              EXPECT_EQ(s->GetBoard(4, 1)->GetPndType(), PANEL_FROST);
              EXPECT_EQ(s->GetBoard(4, 1)->panel->strength, 2);
@@ -151,7 +153,8 @@ TEST_F(LevelTest, EachKeyIsReadIntoTheStage) {
              EXPECT_EQ(s->GetBoard(4, 4)->dropDir, DROP_LEFT);
          }},
         {"start pieces and unfillable panels",
-         Level(R"("board": {"startPieces": )" + FillWith(1, 0, 0) + R"(, "panels": )" + FillWith(0, 1, 2) + "}"),
+         Level(R"("board": {"startPieces": )" + FillWith(1, 0, 0) + R"(, "panels": )" + FillWith(0, 1, 2) +
+               "}"),
          [](GameStage* s) {
              EXPECT_FALSE(s->GetBoard(0, 0)->IsFilled());
              EXPECT_TRUE(s->GetBoard(0, 0)->GetNeedDropCheck());
@@ -159,8 +162,7 @@ TEST_F(LevelTest, EachKeyIsReadIntoTheStage) {
              EXPECT_FALSE(s->GetBoard(1, 0)->GetNeedDropCheck());
              EXPECT_TRUE(s->GetBoard(2, 0)->IsFilled());
          }},
-        {"portals, belts, hidden objects and gold",
-         Level(R"("board": {"panels": )" + FillWith(0, 9, 9) + R"(,
+        {"portals, belts, hidden objects and gold", Level(R"("board": {"panels": )" + FillWith(0, 9, 9) + R"(,
                   "portal": [{"i": 40, "type": 1, "index": 3}, {"i": 22, "type": 2, "index": 3}, {"i": 41, "type": 7}],
                   "panelinfos": [{"i": 9, "ptype": 9, "type": 0, "in": 0, "out": 2}, {"i": 10, "ptype": 5}],
                   "hiddenInfo": [{"i": 60, "type": 2, "rot": 1}, {"i": 61, "type": 5, "rot": 0}],
@@ -261,14 +263,16 @@ TEST_F(LevelTest, DamagedFilesFailCleanlyOrLoadClamped) {
              "enable": {"mystery": {"prob": 77}, "timebomb": {"time": -9, "per": -1}},
              "board": {"panels": )" +
              FillWith(-7, 40, 3) + R"(, "strengths": )" + Fill(-2147483647) + R"(, "pieces": )" + Fill(99) +
-             R"(, "colors": )" + Fill(-1) + R"(, "shaded": )" + Fill(50) + R"(, "dropDirections": )" + Fill(-8) +
+             R"(, "colors": )" + Fill(-1) + R"(, "shaded": )" + Fill(50) + R"(, "dropDirections": )" +
+             Fill(-8) +
              R"(, "portal": [{"i": 900, "type": 1}, {"i": -3, "type": 2}, {"i": 5, "type": 99, "index": -2147483648}],
              "hiddenInfo": [{"i": 80, "type": 3, "rot": 3}, {"i": 80, "type": 3, "rot": 2}],
              "panelinfos": [{"i": 0, "ptype": 9, "type": 77, "in": 9, "out": -4}, {"i": 0, "ptype": 9}]}})",
          true},
         {"longer arrays than the board",
          Level(R"("starscore": [1, 2, 3, 4, 5], "spawn": {"default": [1,1,1,1,1,1,1,1,1,1,1,1]},
-                  "board": {"panels": )" + LongArray(120) + "}"),
+                  "board": {"panels": )" +
+               LongArray(120) + "}"),
          true},
     };
     for (const DamageCase& c : cases) {

@@ -1,5 +1,7 @@
 // Goals: the stage's record and the goal panel, every goal kind counted from its board event, the
 // flying icons and the waits they hold, points with their labels, stars, and combo points.
+#include "puzzle/Mission.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +12,6 @@
 #include "puzzle/GamePiece.h"
 #include "puzzle/GameStage.h"
 #include "puzzle/Gauge.h"
-#include "puzzle/Mission.h"
 #include "puzzle/PieceDef.h"
 #include "puzzle/StageMission.h"
 #include "support/BoardFixtureStage.h"
@@ -183,7 +184,8 @@ TEST_F(GoalTest, EachGoalKindCountsItsBoardEvent) {
              s->treasureGoalBoards.push_back(cell);
              EXPECT_TRUE(s->IsCollectTreasure());
          }},
-        {"a hidden object", ".", MISSION_HIDDEN, 1, [](GameStage* s, Board* cell) { s->CollectHidden(cell); }},
+        {"a hidden object", ".", MISSION_HIDDEN, 1,
+         [](GameStage* s, Board* cell) { s->CollectHidden(cell); }},
     };
     for (const GoalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,7 +288,8 @@ TEST_F(ScoreTest, LabelColoursFollowThePieceColour) {
     struct Row {
         int colour;
         unsigned char r, g, b;
-    } rows[] = {{4, 100, 200, 255}, {1, 240, 40, 40}, {0, 255, 255, 255}, {7, 255, 255, 255}, {-1, 255, 255, 255}};
+    } rows[] = {
+        {4, 100, 200, 255}, {1, 240, 40, 40}, {0, 255, 255, 255}, {7, 255, 255, 255}, {-1, 255, 255, 255}};
     for (const Row& row : rows) {
         const stRGBA& c = GameStage::GetScoreColor(row.colour);
         EXPECT_EQ(c.r, row.r) << row.colour;

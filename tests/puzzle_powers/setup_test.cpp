@@ -31,7 +31,8 @@ std::string Columns(int lo, int hi) {
 }
 
 std::string WithPanels(const std::string& panels, const std::string& more = "") {
-    return R"({"version": 3, "prob": {"hard": [1, 1, 1, 1, 0, 0]}, "board": {"panels": )" + panels + more + "}}";
+    return R"({"version": 3, "prob": {"hard": [1, 1, 1, 1, 0, 0]}, "board": {"panels": )" + panels + more +
+           "}}";
 }
 
 std::map<std::string, int> TileNames(GameStage* stage) {
@@ -59,10 +60,10 @@ TEST_F(LevelTest, TheUsedAreaIsCentred) {
 TEST_F(LevelTest, BorderTilesSitWhereFullAndOtherCellsMeet) {
     ReadText(WithPanels(FillWith(1, 40, 0)));  // only (4, 4)
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(TileNames(stage), (std::map<std::string, int>{{"tile/tile_1.png", 1},
-                                                            {"tile/tile_2.png", 1},
-                                                            {"tile/tile_4.png", 1},
-                                                            {"tile/tile_8.png", 1}}));
+    EXPECT_EQ(
+        TileNames(stage),
+        (std::map<std::string, int>{
+            {"tile/tile_1.png", 1}, {"tile/tile_2.png", 1}, {"tile/tile_4.png", 1}, {"tile/tile_8.png", 1}}));
     for (engine::Node* tile : stage->tileLayer->getChildren()) {
         if (tile->getName() == "tile/tile_8.png") {
             EXPECT_FLOAT_EQ(tile->getPosition().x, 140.0f);
@@ -87,7 +88,8 @@ TEST_F(LevelTest, StartWaterPutsRowsUnderWaterUpToTheTop) {
         SCOPED_TRACE(r.rows);
         ReadText(R"({"version": 3, "oceanWaterCount": )" + std::to_string(r.rows) + "}");
         EXPECT_EQ(stage->waterLevel, r.level);
-        for (int y = 0; y < 9; ++y) EXPECT_EQ(stage->GetBoard(3, y)->dropDir, y <= r.level ? DROP_UP : DROP_DOWN);
+        for (int y = 0; y < 9; ++y)
+            EXPECT_EQ(stage->GetBoard(3, y)->dropDir, y <= r.level ? DROP_UP : DROP_DOWN);
         // Refill starts at the cells the flow ends in.
         for (Board* cell : stage->spawnBottoms) EXPECT_FALSE(cell->IsMoveDropableForDirection());
         EXPECT_FALSE(stage->spawnBottoms.empty());
@@ -184,9 +186,9 @@ protected:
         env().putFile("/assets/level/" + name + ".lv", powertest::ScrambledLevel(json));
     }
     std::string Stage(int next, int moves, int star, const std::string& goal) {
-        return R"({"version": 3, "nextDir": )" + std::to_string(next) + R"(, "moves": [)" + std::to_string(moves) +
-               R"(], "starscore": [)" + std::to_string(star) + "," + std::to_string(2 * star) + "," +
-               std::to_string(3 * star) + R"(], "mission": [)" + goal + R"(],
+        return R"({"version": 3, "nextDir": )" + std::to_string(next) + R"(, "moves": [)" +
+               std::to_string(moves) + R"(], "starscore": [)" + std::to_string(star) + "," +
+               std::to_string(2 * star) + "," + std::to_string(3 * star) + R"(], "mission": [)" + goal + R"(],
                "prob": {"hard": [1, 1, 1, 1, 1, 0]}, "spawn": {"default": [1,1,1,1,1,1,1,1,1]}})";
     }
 
