@@ -106,22 +106,19 @@ float LineLine(Board* moved, Board* target, GamePiece* performer, GamePiece* par
     Pair pair = TakePair(target, performer, partner);
     GameStage* stage = target->stage;
     int colour = target->GetColorIndex();
+    // The performer's own line first, then the crossing one in the target piece's colour.
     if (rowFirst) {
         HorizontalPiece::PerformHorizontalPower(target);
         stage->ShowEffectVertical(&target->pt, colour);
-        for (int dir : {BD_UP, BD_DOWN}) {
-            BoardList list;
-            target->GetBoardsInDirection(list, dir, 0);
-            PieceDef::DestroyBySequencial(list, pair.gold);
-        }
     } else {
         VerticalPiece::PerformVerticalPower(target);
         stage->ShowEffectHorizontal(&target->pt, colour);
-        for (int dir : {BD_LEFT, BD_RIGHT}) {
-            BoardList list;
-            target->GetBoardsInDirection(list, dir, 0);
-            PieceDef::DestroyBySequencial(list, pair.gold);
-        }
+    }
+    const int crossing[2][2] = {{BD_LEFT, BD_RIGHT}, {BD_UP, BD_DOWN}};
+    for (int dir : crossing[rowFirst ? 1 : 0]) {
+        BoardList list;
+        target->GetBoardsInDirection(list, dir, 0);
+        PieceDef::DestroyBySequencial(list, pair.gold);
     }
     RemoveBoth(moved, target, kLineLineWait);
     ScoreAt(target, kLineLineWait, pair);

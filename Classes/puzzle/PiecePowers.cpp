@@ -32,6 +32,21 @@ BoardList Ray(Board* cell, int dir) {
     return list;
 }
 
+// The line of a line piece: one half, then the other, each from the cell outwards.
+void LineHalves(Board* cell, int first, int second, bool gold) {
+    for (int dir : {first, second}) {
+        BoardList list = Ray(cell, dir);
+        PieceDef::DestroyBySequencial(list, gold);
+    }
+}
+
+// The special-piece goal counts the piece once its line is on its way.
+float UseLinePiece(Board* cell, void (*line)(Board*)) {
+    line(cell);
+    cell->stage->CollectSpecial(cell, kCodeLine);
+    return 0.0f;
+}
+
 }  // namespace
 
 // ---- Hitting lists of cells ----------------------------------------------------------------------
@@ -83,34 +98,21 @@ void PieceDef::PerformLine(Board* first, int dir, float start, bool includeFirst
 
 void HorizontalPiece::PerformHorizontalPower(Board* cell) {
     cell->stage->ShowEffectHorizontal(&cell->pt, cell->GetColorIndex());
-    BoardList left = Ray(cell, BD_LEFT);
-    DestroyBySequencial(left, cell->gold);
-    BoardList right = Ray(cell, BD_RIGHT);
-    DestroyBySequencial(right, cell->gold);
+    LineHalves(cell, BD_LEFT, BD_RIGHT, cell->gold);
     puzzle::PlaySound(SOUND_LINE);
-}
-
-float HorizontalPiece::PerformPower(GamePiece* piece) {
-    Board* cell = piece->board;
-    PerformHorizontalPower(cell);
-    cell->stage->CollectSpecial(cell, kCodeLine);
-    return 0.0f;
 }
 
 void VerticalPiece::PerformVerticalPower(Board* cell) {
     cell->stage->ShowEffectVertical(&cell->pt, cell->GetColorIndex());
-    BoardList up = Ray(cell, BD_UP);
-    DestroyBySequencial(up, cell->gold);
-    BoardList down = Ray(cell, BD_DOWN);
-    DestroyBySequencial(down, cell->gold);
+    LineHalves(cell, BD_UP, BD_DOWN, cell->gold);
     puzzle::PlaySound(SOUND_LINE);
 }
 
+float HorizontalPiece::PerformPower(GamePiece* piece) {
+    return UseLinePiece(piece->board, PerformHorizontalPower);
+}
 float VerticalPiece::PerformPower(GamePiece* piece) {
-    Board* cell = piece->board;
-    PerformVerticalPower(cell);
-    cell->stage->CollectSpecial(cell, kCodeLine);
-    return 0.0f;
+    return UseLinePiece(piece->board, PerformVerticalPower);
 }
 
 // ---- 5 Bomb ---------------------------------------------------------------------------------------

@@ -1,13 +1,16 @@
 #pragma once
 // Level files for tests: JSON texts scrambled as the packer does and put among the test Env's
 // assets, and a stage read from one.
+#include <memory>
 #include <string>
 
 #include "data/ScrambleParams.h"
+#include "play/GameScene.h"
 #include "puzzle/GameLevel.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameStage.h"
 #include "support/BoardFixtureStage.h"
+#include "support/PlayDriver.h"
 
 namespace powertest {
 
@@ -31,17 +34,29 @@ inline std::string FillWith(int fill, int at, int value) {
     return s + "]";
 }
 
+// Counts the failed loads while it lives.
+struct FailedLoadCounter {
+    FailedLoadCounter() {
+        GameLevel::sSetLoadFailedHandler([this]() { ++count; });
+    }
+    ~FailedLoadCounter() { GameLevel::sSetLoadFailedHandler(nullptr); }
+    FailedLoadCounter(const FailedLoadCounter&) = delete;
+    FailedLoadCounter& operator=(const FailedLoadCounter&) = delete;
+    int count = 0;
+};
+
+// A play scene on host whose controller reads level `level` from the level files.
+inline std::unique_ptr<ptest::PlayDriver> OpenLevelFile(engine::Node* host, int level) {
+    auto driver = std::make_unique<ptest::PlayDriver>(host, ptest::LevelScript{});
+    driver->scene()->stageLoader = [level](GameManager*, GameStage* stage, int, int index) {
+        GameLevel reader(stage, level, index);
+    };
+    driver->scene()->ClickReset();
+    return driver;
+}
+
 class LevelTest : public ptest::StageTest {
 protected:
-    void SetUp() override {
-        ptest::StageTest::SetUp();
-        GameLevel::sSetLoadFailedHandler([this]() { ++failedLoads; });
-    }
-    void TearDown() override {
-        GameLevel::sSetLoadFailedHandler(nullptr);
-        ptest::StageTest::TearDown();
-    }
-
     void PutLevel(const std::string& name, const std::string& json) {
         env().putFile("/assets/level/" + name + ".lv", ScrambledLevel(json));
     }
@@ -54,9 +69,9 @@ protected:
         stage->release();
         manager->curStage = stage;
         manager->SetPlayState(0);
-        int before = failedLoads;
+        int before = failed.count;
         GameLevel reader(stage, level, index);
-        loaded = failedLoads == before;
+        loaded = failed.count == before;
         manager->SetPlayState(1);
         return stage;
     }
@@ -65,7 +80,7 @@ protected:
         return Read(900);
     }
 
-    int failedLoads = 0;
+    FailedLoadCounter failed;
     bool loaded = false;
 };
 

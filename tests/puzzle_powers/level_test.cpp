@@ -308,7 +308,7 @@ TEST_F(LevelTest, DamagedFilesFailCleanlyOrLoadClamped) {
 TEST_F(LevelTest, AMissingFileFailsAndReturnsToTheMap) {
     Read(777);
     EXPECT_FALSE(loaded);
-    EXPECT_EQ(failedLoads, 1);
+    EXPECT_EQ(failed.count, 1);
     EXPECT_EQ(stage->starScore[1], 2000);
     ExpectConsistent();
 }

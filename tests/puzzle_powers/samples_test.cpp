@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "LevelFiles.h"
 #include "data/json98.h"
 #include "play/GameScene.h"
 #include "puzzle/BoardInvariant.h"
@@ -37,30 +38,11 @@ std::map<int, int> PackagedStages() {
     return stages;
 }
 
-GameManager::StageLoader FileLoader(int level) {
-    return [level](GameManager*, GameStage* stage, int, int index) { GameLevel reader(stage, level, index); };
-}
-
 class SampleLevelTest : public ptest::EngineTest {
 protected:
-    void SetUp() override {
-        ptest::EngineTest::SetUp();
-        GameLevel::sSetLoadFailedHandler([this]() { ++failedLoads; });
-    }
-    void TearDown() override {
-        GameLevel::sSetLoadFailedHandler(nullptr);
-        ptest::EngineTest::TearDown();
-    }
+    std::unique_ptr<ptest::PlayDriver> Open(int level) { return powertest::OpenLevelFile(scene(), level); }
 
-    // A play scene whose controller reads level `level` from the packaged files.
-    std::unique_ptr<ptest::PlayDriver> Open(int level) {
-        auto driver = std::make_unique<ptest::PlayDriver>(scene(), ptest::LevelScript{});
-        driver->scene()->stageLoader = FileLoader(level);
-        driver->scene()->ClickReset();
-        return driver;
-    }
-
-    int failedLoads = 0;
+    powertest::FailedLoadCounter failed;
 };
 
 TEST_F(SampleLevelTest, ThereAreTwentyLevelsOfOneToFourStages) {
@@ -80,7 +62,7 @@ TEST_F(SampleLevelTest, EveryLevelLoadsAllItsStages) {
         SCOPED_TRACE("level " + std::to_string(level));
         auto driver = Open(level);
         GameManager* gm = driver->controller();
-        EXPECT_EQ(failedLoads, 0);
+        EXPECT_EQ(failed.count, 0);
         EXPECT_EQ(gm->stageCount, count);
         EXPECT_GT(gm->totalMove, 0);
         EXPECT_GT(gm->starScore[0], 0);
@@ -93,7 +75,7 @@ TEST_F(SampleLevelTest, EveryLevelLoadsAllItsStages) {
             std::vector<std::string> faults = BoardInvariant::Check(stage, BoardCheck::Consistent);
             EXPECT_TRUE(faults.empty()) << "stage " << i << "\n" << BoardInvariant::Describe(faults);
         }
-        failedLoads = 0;
+        failed.count = 0;
     }
 }
 
@@ -134,7 +116,7 @@ TEST_F(SampleLevelTest, TheDriverPlaysEveryLevelToItsEnd) {
         EXPECT_TRUE(result.ended) << "frames " << result.frames << ", moves " << result.moves;
         EXPECT_TRUE(result.cleared || result.failKind != 0);
         EXPECT_GE(checks, 1);
-        EXPECT_EQ(failedLoads, 0);
+        EXPECT_EQ(failed.count, 0);
     }
 }
 

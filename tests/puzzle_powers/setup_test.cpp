@@ -165,21 +165,12 @@ TEST_F(ReadyItemTest, WithoutNormalPiecesNothingIsPlacedAndTheChoiceIsCleared) {
 
 class MultiStageTest : public ptest::EngineTest {
 protected:
-    void SetUp() override {
-        ptest::EngineTest::SetUp();
-        GameLevel::sSetLoadFailedHandler([this]() { ++failedLoads; });
-    }
     void TearDown() override {
-        GameLevel::sSetLoadFailedHandler(nullptr);
         driver.reset();
         ptest::EngineTest::TearDown();
     }
     GameManager* Open(int level) {
-        driver = std::make_unique<ptest::PlayDriver>(scene(), ptest::LevelScript{});
-        driver->scene()->stageLoader = [level](GameManager*, GameStage* stage, int, int index) {
-            GameLevel reader(stage, level, index);
-        };
-        driver->scene()->ClickReset();
+        driver = powertest::OpenLevelFile(scene(), level);
         return driver->controller();
     }
     void Put(const std::string& name, const std::string& json) {
@@ -193,7 +184,7 @@ protected:
     }
 
     std::unique_ptr<ptest::PlayDriver> driver;
-    int failedLoads = 0;
+    powertest::FailedLoadCounter failed;
 };
 
 TEST_F(MultiStageTest, StagesAddTheirMovesThresholdsAndGoals) {
@@ -201,7 +192,7 @@ TEST_F(MultiStageTest, StagesAddTheirMovesThresholdsAndGoals) {
     Put("901_1", Stage(4, 12, 200, R"({"type": 0, "image": 1, "count": 10})"));
     Put("901_2", Stage(0, 14, 300, R"({"type": 8, "image": 1, "count": 3})"));
     GameManager* gm = Open(901);
-    EXPECT_EQ(failedLoads, 0);
+    EXPECT_EQ(failed.count, 0);
     ASSERT_EQ(gm->stageCount, 3);
     EXPECT_EQ(gm->totalMove, 36);
     EXPECT_EQ(gm->starScore[0], 600);
@@ -224,14 +215,14 @@ TEST_F(MultiStageTest, AFourthStageThatNamesAnotherIsTheLast) {
     GameManager* gm = Open(902);
     EXPECT_EQ(gm->stageCount, 4);
     EXPECT_EQ(gm->totalMove, 20);
-    EXPECT_EQ(failedLoads, 0);
+    EXPECT_EQ(failed.count, 0);
 }
 
 TEST_F(MultiStageTest, AMissingLaterStageFailsTheLoad) {
     Put("903", Stage(2, 5, 100, ""));
     GameManager* gm = Open(903);
     EXPECT_EQ(gm->stageCount, 2);
-    EXPECT_EQ(failedLoads, 1);
+    EXPECT_EQ(failed.count, 1);
 }
 
 TEST_F(MultiStageTest, ReadyItemsGoToTheFirstStageOnly) {
