@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Handle.h"
 #include "engine/core/RefPtr.h"
 #include "support/EngineTest.h"
 
@@ -139,6 +140,28 @@ TEST_F(NodeTest, ANodeAddedWhileItsParentEntersIsEnteredToo) {
     EXPECT_EQ(log, (Log{"parent enter, parent running yes", "first enter, parent running no",
                         "late enter, parent running no", "parent finish", "first finish", "late finish"}));
     for (Node* c : parent->getChildren()) EXPECT_TRUE(c->isRunning());
+}
+
+// Leaves with its parent when it exits.
+class TakesParentAlong : public Node {
+public:
+    void onExit() override {
+        Node::onExit();
+        if (getParent() && getParent()->getParent()) getParent()->removeFromParent();
+    }
+};
+
+TEST_F(NodeTest, AnExitHookMayRemoveTheParentThatIsRemovingIt) {
+    Node* parent = Node::create();
+    scene()->addChild(parent);
+    auto* child = engine::make<TakesParentAlong>();
+    parent->addChild(child);
+    step.tick();  // only the tree holds them now
+    engine::Handle<Node> hp(parent), hc(child);
+    parent->removeChild(child);
+    EXPECT_EQ(hp.get(), nullptr);
+    EXPECT_EQ(hc.get(), nullptr);
+    EXPECT_EQ(scene()->getChildrenCount(), 0u);
 }
 
 // ---- transforms ----

@@ -96,7 +96,7 @@ void Director::tick(float dt) {
 
     phase_ = Phase::HOOKS;
     for (size_t i = 0, n = hooks_.size(); i < n; ++i) {
-        if (hooks_[i].fn) hooks_[i].fn();
+        if (std::shared_ptr<std::function<void()>> fn = hooks_[i].fn) (*fn)();
     }
     hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }),
                  hooks_.end());
@@ -181,7 +181,7 @@ void Director::purgeCachedData() {
 
 int Director::addFrameHook(std::function<void()> hook) {
     const int id = nextHookId_++;
-    hooks_.push_back(Hook{id, std::move(hook)});
+    hooks_.push_back(Hook{id, std::make_shared<std::function<void()>>(std::move(hook))});
     return id;
 }
 

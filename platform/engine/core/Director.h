@@ -127,7 +127,7 @@ private:
     };
     struct Hook {
         int id;
-        std::function<void()> fn;
+        std::shared_ptr<std::function<void()>> fn;  // shared: a running hook may remove itself
     };
 
     std::unique_ptr<Scheduler> scheduler_;

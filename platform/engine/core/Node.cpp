@@ -6,6 +6,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/ActionManager.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
@@ -104,12 +105,15 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
         reportMisuse("addChild of a node to itself or to its own subtree");
         return;
     }
-    child->retain();
+    child->retain();  // the tree's reference
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
     child->tag_ = tag;
     insertChild(child);
-    if (running_ || entering_) child->onEnter();
+    if (!running_ && !entering_) return;
+    // The hooks may remove the child again, or this node.
+    CallbackGuard guard(child);
+    child->onEnter();
     if (transitionFinished_ && child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
 }
 
@@ -156,8 +160,8 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
-    // The hooks may remove the child again, or free its last owner.
-    child->retain();
+    // The hooks may remove the child again, or this node, or free their last owners.
+    CallbackGuard guard(child);
     if (child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -171,7 +175,6 @@ void Node::detachChild(Node* child, bool cleanup) {
             child->release();
         }
     }
-    child->release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
