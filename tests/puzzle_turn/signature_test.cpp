@@ -1,0 +1,66 @@
+// The signature of a scripted play: fixed seeded boards played by the driver to their end give one
+// hash of the final state. A change that moves it is a change of behaviour; the stored value is
+// tied to the C library's rand() of the test platform.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "puzzle_turn/TurnTest.h"
+
+namespace ptest {
+namespace {
+
+constexpr uint64_t kStoredSignature = 0x301e668ff9a3c869ULL;
+
+LevelScript ScriptedLevels(int which) {
+    if (which == 0) {
+        LevelScript level = OneStageLevel(RandomBoard(11, true), 20);
+        level.stages[0].seed = 11;
+        return level;
+    }
+    LevelScript level;
+    StageScript first = OneStage(RandomBoard(21, false), 12, {{MISSION_COLOR, COLOR_RED, 12}});
+    first.seed = 21;
+    first.nextStageDir = 4;
+    StageScript second = OneStage("spawn: 111111111\n" + RandomBoard(22, true), 8,
+                                  {{MISSION_COLOR, COLOR_YELLOW, 6}, {MISSION_COLOR, COLOR_GREEN, 4}});
+    second.seed = 22;
+    level.stages = {first, second};
+    return level;
+}
+
+class SignatureTest : public PlayTest {
+protected:
+    uint64_t PlayAll() {
+        uint64_t signature = 0;
+        for (int which = 0; which < 2; ++which) {
+            Start(ScriptedLevels(which));
+            PlayResult result = driver->Play(20000);
+            EXPECT_TRUE(result.ended) << "level " << which;
+            signature = signature * 1099511628211ULL ^ driver->Signature();
+            results.push_back(result);
+            driver.reset();
+        }
+        return signature;
+    }
+    std::vector<PlayResult> results;
+};
+
+TEST_F(SignatureTest, AScriptedPlayEndsInItsStoredSignatureTwiceInOneProcess) {
+    const uint64_t first = PlayAll();
+    const uint64_t second = PlayAll();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, kStoredSignature) << "signature 0x" << std::hex << first;
+    ASSERT_EQ(results.size(), 4u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(results[i].score, results[i + 2].score);
+        EXPECT_EQ(results[i].frames, results[i + 2].frames);
+    }
+    EXPECT_EQ(results[0].failKind, 2);
+    std::printf("level 0: score %d, frames %d; level 1: %s, score %d, moves %d/%d, frames %d\n", results[0].score,
+                results[0].frames, results[1].cleared ? "cleared" : "failed", results[1].score,
+                results[1].usedMove, results[1].totalMove, results[1].frames);
+}
+
+}  // namespace
+}  // namespace ptest
