@@ -3,7 +3,6 @@
 // level (about 3,000 frames); the counters give the mean and the worst CPU time of one frame
 // against the 16.7 ms budget of 60 frames per second.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <algorithm>
@@ -65,7 +64,8 @@ void BM_ThirtyMoveLevel(benchmark::State& state) {
         const double start = ThreadCpuMs();
         ptest::PlayResult result = driver.Play(kFrameCap);
         levelSum += ThreadCpuMs() - start;
-        if (!result.ended || result.usedMove != kMoves) state.SkipWithError("the level did not play its 30 moves");
+        if (!result.ended || result.usedMove != kMoves)
+            state.SkipWithError("the level did not play its 30 moves");
         frames += result.frames;
         moves += result.usedMove;
         levels += 1;

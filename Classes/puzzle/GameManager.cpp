@@ -14,9 +14,9 @@
 #include "engine/core/EventListener.h"
 #include "play/GameScene.h"
 #include "play/PlayPopups.h"
-#include "puzzle/Gauge.h"
 #include "puzzle/GameStage.h"
 #include "puzzle/GameStates.h"
+#include "puzzle/Gauge.h"
 #include "puzzle/Mission.h"
 #include "puzzle/PanelDef.h"
 #include "puzzle/PieceDef.h"
@@ -82,8 +82,9 @@ GameManager::GameManager(GameScene* playScene, StageLoader loader)
     LoadLevel(0, nullptr);
 
     engine::Size window = puzzle::WindowSize();
-    tapSprite = Picture(this, ("play/tap_" + puzzle::LanguageTag() + ".png").c_str(), engine::Vec2(0.5f, 0.0f),
-                        window.width / 2.0f, puzzle::UiCenterY() * 0.5f + 50.0f, kZTap);
+    tapSprite =
+        Picture(this, ("play/tap_" + puzzle::LanguageTag() + ".png").c_str(), engine::Vec2(0.5f, 0.0f),
+                window.width / 2.0f, puzzle::UiCenterY() * 0.5f + 50.0f, kZTap);
     tapSprite->setVisible(false);
 
     AddTouchListener();
@@ -161,7 +162,8 @@ void GameManager::AddTouchListener() {
     listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { TouchMoved(t, e); };
     listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { TouchEnded(t, e); };
     listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { TouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
 }
 
 // A touch counts only when it begins while the player may move; any other touch falls through.
@@ -198,8 +200,8 @@ void GameManager::OnPlayerMove() {
 void GameManager::OnChangeRemainMove(int left, bool warn) {
     movesLabel->setString(std::to_string(std::max(left, 0)));
     movesLabel->stopAllActions();
-    movesLabel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 1.2f),
-                                                   engine::ScaleTo::create(0.2f, 1.0f)));
+    movesLabel->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(0.2f, 1.2f), engine::ScaleTo::create(0.2f, 1.0f)));
     if (warn && left == 5 && totalMove >= 10) {
         ShowMoveWarnning();
         // The mascot's worried motion comes with the skeletal views.
@@ -208,7 +210,8 @@ void GameManager::OnChangeRemainMove(int left, bool warn) {
 
 void GameManager::ShowMoveWarnning() {
     const float y = puzzle::WindowSize().height - puzzle::UiCenterY() - 132.0f;
-    engine::Node* warning = Picture(this, "play/move_warn.png", engine::Vec2(0.0f, 1.0f), -150.0f, y, kZWarning);
+    engine::Node* warning =
+        Picture(this, "play/move_warn.png", engine::Vec2(0.0f, 1.0f), -150.0f, y, kZWarning);
     warning->runAction(engine::Sequence::create(
         engine::EaseBackOut::create(engine::MoveTo::create(0.5f, engine::Vec2(0.0f, y))),
         engine::DelayTime::create(2.0f),

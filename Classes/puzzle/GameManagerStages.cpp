@@ -76,9 +76,9 @@ void GameManager::StartDivdeMove(float delay) {
     targetStage = shownStage - 1;
     GameStage* target = stages[targetStage];
     target->setVisible(true);
-    stageContainer->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                                       engine::MoveTo::create(kSlideTime, target->GeMoveStagePos()),
-                                                       Call([this] { EndDivdeMove(); })));
+    stageContainer->runAction(engine::Sequence::create(
+        engine::DelayTime::create(delay), engine::MoveTo::create(kSlideTime, target->GeMoveStagePos()),
+        Call([this] { EndDivdeMove(); })));
 }
 
 void GameManager::EndDivdeMove() {
@@ -129,8 +129,8 @@ void GameManager::StartMoveGameStage() {
     targetStage = shownStage + 1;
     GameStage* target = stages[targetStage];
     target->setVisible(true);
-    stageContainer->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideTime, target->GeMoveStagePos()),
-                                                       Call([this] { EndMoveGameStage(); })));
+    stageContainer->runAction(engine::Sequence::create(
+        engine::MoveTo::create(kSlideTime, target->GeMoveStagePos()), Call([this] { EndMoveGameStage(); })));
 }
 
 // Moves, score and stars carry over; each stage keeps its own goals, bag and settings.

@@ -17,8 +17,8 @@ constexpr int kStartMatchLimit = 10000;
 constexpr float kDropMinTime = 0.1f;
 constexpr int kPortalFramesPerPair = 60;
 // Kinds asked for their shape, biggest first.
-constexpr int kShapeOrder[6] = {PIECE_RAINBOW, PIECE_CROSS, PIECE_BOMB, PIECE_VERTICAL, PIECE_HORIZONTAL,
-                                PIECE_NORMAL};
+constexpr int kShapeOrder[6] = {PIECE_RAINBOW,  PIECE_CROSS,      PIECE_BOMB,
+                                PIECE_VERTICAL, PIECE_HORIZONTAL, PIECE_NORMAL};
 
 bool Contains(const std::list<Board*>& list, const Board* cell) {
     return std::find(list.begin(), list.end(), cell) != list.end();
@@ -33,7 +33,8 @@ void GameStage::ChangeTurnState(State<GameManager>* next) {
 // ---- Runs ----------------------------------------------------------------------------------------
 
 void GameStage::GetMatchableBoards(BoardList* out, Board* origin, int colour, int dir) {
-    for (Board* next = origin->GetDirBoard(dir); next && next->IsMatchColor(colour); next = next->GetDirBoard(dir)) {
+    for (Board* next = origin->GetDirBoard(dir); next && next->IsMatchColor(colour);
+         next = next->GetDirBoard(dir)) {
         out->push_back(next);
     }
 }

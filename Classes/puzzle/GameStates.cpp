@@ -80,10 +80,6 @@ void GM_STATE_MATCH::Enter(GameManager* owner, int previousType) {
 
 void GM_STATE_MATCH::Execute(GameManager* owner, float) { owner->ExecuteMatch(); }
 
-void GM_STATE_WAIT_STABLE::Enter(GameManager* owner, int previousType) {
-    TimedGameState::Enter(owner, previousType);
-}
-
 // The wait is strict: a wait of 0 still lasts one frame.
 void GM_STATE_WAIT_STABLE::Execute(GameManager* owner, float dt) {
     elapsed += dt;
@@ -179,37 +175,77 @@ void GM_STATE_IDLE::Execute(GameManager* owner, float) { owner->ExecuteIdle(); }
 
 State<GameManager>* GameStateOfType(int type) {
     switch (type) {
-        case GM_NONE: return GM_STATE_NONE::Instance();
-        case GM_START_MATCH: return GM_STATE_START_MATCH::Instance();
-        case GM_DROP: return GM_STATE_DROP::Instance();
-        case GM_MATCH: return GM_STATE_MATCH::Instance();
-        case GM_HIDDEN: return GM_STATE_HIDDEN::Instance();
-        case GM_CAKE: return GM_STATE_CAKE::Instance();
-        case GM_SKULL: return GM_STATE_SKULL::Instance();
-        case GM_CONVEYOR: return GM_STATE_CONVEYOR::Instance();
-        case GM_CHAMELEON: return GM_STATE_CHAMELEON::Instance();
-        case GM_MONKEYJUMP: return GM_STATE_MONKEYJUMP::Instance();
-        case GM_MONKEYSPAWN: return GM_STATE_MONKEYSPAWN::Instance();
-        case GM_TIMEBOMB: return GM_STATE_TIMEBOMB::Instance();
-        case GM_BOTTLE: return GM_STATE_BOTTLE::Instance();
-        case GM_WAIT_MISSION_END: return GM_STATE_WAIT_MISSION_END::Instance();
-        case GM_CLEAR_GAME_STAGE: return GM_STATE_CLEAR_GAME_STAGE::Instance();
-        case GM_CLEAR: return GM_STATE_CLEAR::Instance();
-        case GM_FAIL: return GM_STATE_FAIL::Instance();
-        case GM_DETECT_SWAP: return GM_STATE_DETECT_SWAP::Instance();
-        case GM_SHUFFLE: return GM_STATE_SHUFFLE::Instance();
-        case GM_IDLE: return GM_STATE_IDLE::Instance();
-        case GM_SWAP: return GM_STATE_SWAP::Instance();
-        case GM_WAIT_STABLE: return GM_STATE_WAIT_STABLE::Instance();
-        default: return nullptr;
+        case GM_NONE:
+            return GM_STATE_NONE::Instance();
+        case GM_START_MATCH:
+            return GM_STATE_START_MATCH::Instance();
+        case GM_DROP:
+            return GM_STATE_DROP::Instance();
+        case GM_MATCH:
+            return GM_STATE_MATCH::Instance();
+        case GM_HIDDEN:
+            return GM_STATE_HIDDEN::Instance();
+        case GM_CAKE:
+            return GM_STATE_CAKE::Instance();
+        case GM_SKULL:
+            return GM_STATE_SKULL::Instance();
+        case GM_CONVEYOR:
+            return GM_STATE_CONVEYOR::Instance();
+        case GM_CHAMELEON:
+            return GM_STATE_CHAMELEON::Instance();
+        case GM_MONKEYJUMP:
+            return GM_STATE_MONKEYJUMP::Instance();
+        case GM_MONKEYSPAWN:
+            return GM_STATE_MONKEYSPAWN::Instance();
+        case GM_TIMEBOMB:
+            return GM_STATE_TIMEBOMB::Instance();
+        case GM_BOTTLE:
+            return GM_STATE_BOTTLE::Instance();
+        case GM_WAIT_MISSION_END:
+            return GM_STATE_WAIT_MISSION_END::Instance();
+        case GM_CLEAR_GAME_STAGE:
+            return GM_STATE_CLEAR_GAME_STAGE::Instance();
+        case GM_CLEAR:
+            return GM_STATE_CLEAR::Instance();
+        case GM_FAIL:
+            return GM_STATE_FAIL::Instance();
+        case GM_DETECT_SWAP:
+            return GM_STATE_DETECT_SWAP::Instance();
+        case GM_SHUFFLE:
+            return GM_STATE_SHUFFLE::Instance();
+        case GM_IDLE:
+            return GM_STATE_IDLE::Instance();
+        case GM_SWAP:
+            return GM_STATE_SWAP::Instance();
+        case GM_WAIT_STABLE:
+            return GM_STATE_WAIT_STABLE::Instance();
+        default:
+            return nullptr;
     }
 }
 
 const char* GameStateName(int type) {
-    static const char* const kNames[GM_STATE_COUNT] = {
-        "NONE",      "START_MATCH",  "DROP",        "MATCH",        "HIDDEN",           "CAKE",
-        "SKULL",     "CONVEYOR",     "CHAMELEON",   "MONKEYJUMP",   "MONKEYSPAWN",      "TIMEBOMB",
-        "BOTTLE",    "WAIT_MISSION_END", "CLEAR_GAME_STAGE", "CLEAR", "FAIL",           "DETECT_SWAP",
-        "SHUFFLE",   "IDLE",         "SWAP",        "WAIT_STABLE"};
+    static const char* const kNames[GM_STATE_COUNT] = {"NONE",
+                                                       "START_MATCH",
+                                                       "DROP",
+                                                       "MATCH",
+                                                       "HIDDEN",
+                                                       "CAKE",
+                                                       "SKULL",
+                                                       "CONVEYOR",
+                                                       "CHAMELEON",
+                                                       "MONKEYJUMP",
+                                                       "MONKEYSPAWN",
+                                                       "TIMEBOMB",
+                                                       "BOTTLE",
+                                                       "WAIT_MISSION_END",
+                                                       "CLEAR_GAME_STAGE",
+                                                       "CLEAR",
+                                                       "FAIL",
+                                                       "DETECT_SWAP",
+                                                       "SHUFFLE",
+                                                       "IDLE",
+                                                       "SWAP",
+                                                       "WAIT_STABLE"};
     return type >= 0 && type < GM_STATE_COUNT ? kNames[type] : "?";
 }

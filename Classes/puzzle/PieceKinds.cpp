@@ -275,8 +275,8 @@ void CookiePiece::CollectPiece(Board* cell) {
 // ---- Per-turn spawn hooks --------------------------------------------------------------------------
 // The spawn budgets and counters come with goal-piece spawning.
 
-#define TOV_TURN_HOOKS(Class)                        \
-    void Class::sOnPlayerMove(GameStage*) {}  \
+#define TOV_TURN_HOOKS(Class)                \
+    void Class::sOnPlayerMove(GameStage*) {} \
     void Class::sOnBoardStable(GameStage*) {}
 
 TOV_TURN_HOOKS(TreasurePiece)

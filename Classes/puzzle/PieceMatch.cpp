@@ -60,7 +60,8 @@ void FrogEats(Board* origin, BoardList& rowRun, BoardList& colRun) {
 }
 
 engine::Node* EffectPicture(Board* cell) {
-    engine::Node* picture = puzzle::MakePicture(puzzle::PieceFileName(cell->GetPDType(), cell->GetColorIndex()));
+    engine::Node* picture =
+        puzzle::MakePicture(puzzle::PieceFileName(cell->GetPDType(), cell->GetColorIndex()));
     engine::Vec2 at = cell->stage->PositionForBoard(&cell->pt);
     picture->setPosition(at.x, at.y);
     picture->setScale(0.5f);
@@ -73,7 +74,8 @@ void GatherInto(Board* origin, BoardList& cells) {
     for (Board* cell : cells) {
         int kind = cell->GetPDType();
         int panel = cell->GetPndType();
-        if ((kind >= PIECE_HORIZONTAL && kind <= PIECE_RAINBOW) || panel == PANEL_LOCKED || panel == PANEL_CAGE) {
+        if ((kind >= PIECE_HORIZONTAL && kind <= PIECE_RAINBOW) || panel == PANEL_LOCKED ||
+            panel == PANEL_CAGE) {
             continue;
         }
         engine::Node* picture = EffectPicture(cell);

@@ -9,8 +9,8 @@
 #include "engine/core/ActionMove.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
-#include "engine/core/Scheduler.h"
 #include "engine/core/RefPtr.h"
+#include "engine/core/Scheduler.h"
 
 namespace puzzle {
 

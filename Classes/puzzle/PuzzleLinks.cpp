@@ -51,7 +51,9 @@ std::string LanguageTag() { return g_pDataMgr ? g_pDataMgr->GetLangaueText() : "
 
 int PlayLevel() { return g_pDataMgr ? g_pDataMgr->playLevel : 1; }
 int LevelFailCount(int level) { return g_pDataMgr ? g_pDataMgr->GetLevelFailCount(level) : 0; }
-stTutorial LevelTutorial(int level) { return g_pDataMgr ? g_pDataMgr->GetLevelTutorialData(level) : stTutorial(); }
+stTutorial LevelTutorial(int level) {
+    return g_pDataMgr ? g_pDataMgr->GetLevelTutorialData(level) : stTutorial();
+}
 stTutorial TutorialStep(int id) { return g_pDataMgr ? g_pDataMgr->GetTutorialData(id) : stTutorial(); }
 
 void LogEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {

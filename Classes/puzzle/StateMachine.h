@@ -27,7 +27,8 @@ template <class T>
 class StateMachine {
 public:
     // The machine starts in `initial`, which is entered with previous type 0.
-    StateMachine(T* machineOwner, State<T>* initial) : owner(machineOwner), current(initial), previous(initial) {
+    StateMachine(T* machineOwner, State<T>* initial)
+        : owner(machineOwner), current(initial), previous(initial) {
         current->Enter(owner, 0);
     }
     virtual ~StateMachine() = default;

@@ -7,7 +7,8 @@ Swap::Swap(Board* a, Board* b, bool merge) : first(a), second(b), combination(me
 Swap::~Swap() = default;
 
 bool Swap::operator==(const Swap& other) const {
-    return (first == other.first && second == other.second) || (first == other.second && second == other.first);
+    return (first == other.first && second == other.second) ||
+           (first == other.second && second == other.first);
 }
 
 void Swap::SetSwap(Board* a, Board* b) {

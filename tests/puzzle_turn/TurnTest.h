@@ -24,10 +24,16 @@ namespace ptest {
 std::string StripedBoard();
 // The striped board with (x, y) set to token.
 std::string WithCell(std::string board, int x, int y, const std::string& token);
+// The striped board with (1, 8) and (2, 7) red: swapping (2, 8) with (2, 7) lines up three reds in
+// the top row, and the three new pieces (purple and orange, alternating) make nothing.
+std::string OneLineBoard();
+// Pieces (all `token`) that touch only blocked cells: no swap exists, whatever the colours.
+std::string IsolatedPieces(const std::string& token);
 // A goal no level reaches: play runs until the moves are gone.
 GoalScript EndlessGoal();
 StageScript OneStage(const std::string& board, int moves, std::vector<GoalScript> goals = {EndlessGoal()});
-LevelScript OneStageLevel(const std::string& board, int moves, std::vector<GoalScript> goals = {EndlessGoal()});
+LevelScript OneStageLevel(const std::string& board, int moves,
+                          std::vector<GoalScript> goals = {EndlessGoal()});
 // A board of random colours drawn from rand() with that seed, with a few blocked, locked and
 // special cells when mixed.
 std::string RandomBoard(unsigned seed, bool mixed);

@@ -2,6 +2,7 @@
 // continues and restarts.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,6 @@
 
 namespace ptest {
 namespace {
-
-// Swapping (2, 8) with (2, 7) lines up three reds in the top row.
-std::string OneLineBoard() {
-    return "colours: 0 0 0 0 1 1\n" + WithCell(WithCell(StripedBoard(), 1, 8, "1"), 2, 7, "1");
-}
 
 GoalScript ThreeReds() { return GoalScript{MISSION_COLOR, COLOR_RED, 3}; }
 
@@ -76,7 +72,9 @@ TEST_F(ControllerTest, AThreeStageLevelOpensOnItsLastStageAndSlidesBackOneAtATim
     EXPECT_EQ(gm()->stageContainer->getPosition(), gm()->stages[2]->GeMoveStagePos());
     EXPECT_EQ(driver->scene()->missionPopupsShown, 0);
 
-    auto showing = [this](int i) { return gm()->stageContainer->getPosition() == gm()->stages[i]->GeMoveStagePos(); };
+    auto showing = [this](int i) {
+        return gm()->stageContainer->getPosition() == gm()->stages[i]->GeMoveStagePos();
+    };
     ASSERT_TRUE(driver->RunUntil([&] { return showing(1); }, 200));
     EXPECT_NEAR(driver->frames, 90, 2);  // 1.0 s, then 0.5 s of sliding
     EXPECT_FALSE(gm()->stages[2]->isVisible());
@@ -123,6 +121,25 @@ TEST_F(ControllerTest, AClearedStageHandsPlayToTheNextWithMovesAndScoreCarriedOv
     EXPECT_EQ(gm()->turnStateType, GM_NONE);
     EXPECT_EQ(gm()->remainAtClear, 11 - 2);
     EXPECT_EQ(gm()->levelScore, 200);  // a cleared level earns at least its first star
+}
+
+// A goal the panel cannot show (a fifth one, or one it never got) must not keep the stage waiting
+// for an icon that never flies.
+TEST_F(ControllerTest, AGoalWithoutAPanelSlotStillLetsTheStageEnd) {
+    LevelScript level = OneStageLevel(OneLineBoard(), 10, {});
+    GameManager::StageLoader fill = MakeScriptLoader(level);
+    driver = std::make_unique<PlayDriver>(scene(), level);
+    driver->scene()->stageLoader = [fill](GameManager* controller, GameStage* stage, int levelNo, int index) {
+        stage->mission->AddMission(MISSION_COLOR, COLOR_RED, 3);  // the panel never hears of it
+        fill(controller, stage, levelNo, index);
+    };
+    driver->scene()->ClickReset();
+    WaitForTurn(1200);
+    ASSERT_EQ(gm()->missionPanel->count, 0);
+    driver->Drag(At(2, 8), At(2, 7));
+    ASSERT_TRUE(driver->RunUntil([this] { return gm()->turnStateType == GM_CLEAR; }, 600));
+    EXPECT_EQ(stage()->mission->GetMissionWaitCount(), 0);
+    EXPECT_EQ(stage()->mission->current[0], 3);
 }
 
 TEST_F(ControllerTest, AFourthStageThatNamesANextStageIsTheLast) {
@@ -175,17 +192,8 @@ TEST_F(ControllerTest, AContinueAfterTheLastMoveAddsFiveMovesAndPlayGoesOn) {
     EXPECT_FALSE(warned);
 }
 
-std::string IsolatedPieces() {
-    std::string text;
-    for (int y = 8; y >= 0; --y) {
-        for (int x = 0; x < 9; ++x) text += (x + y) % 2 == 0 ? "2 " : "# ";
-        text += "\n";
-    }
-    return text;
-}
-
 TEST_F(ControllerTest, AContinueWithMovesLeftAddsNone) {
-    Start(OneStageLevel(IsolatedPieces(), 8));
+    Start(OneStageLevel(IsolatedPieces("2"), 8));
     ASSERT_TRUE(driver->RunUntil([this] { return driver->Ended(); }, 2000));
     ASSERT_EQ(gm()->failKind, 1);
     driver->scene()->HideFailPopup(1);
@@ -196,7 +204,7 @@ TEST_F(ControllerTest, AContinueWithMovesLeftAddsNone) {
 }
 
 TEST_F(ControllerTest, GivingUpAfterAFailShowsTheGameOver) {
-    Start(OneStageLevel(IsolatedPieces(), 8));
+    Start(OneStageLevel(IsolatedPieces("2"), 8));
     ASSERT_TRUE(driver->RunUntil([this] { return driver->Ended(); }, 2000));
     driver->scene()->HideFailPopup(0);
     EXPECT_TRUE(driver->scene()->gameOverShown);

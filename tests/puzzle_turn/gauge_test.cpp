@@ -1,10 +1,11 @@
 // The score gauge: star marks at their thresholds, the bar's fill, stars lit once each, and a
 // level without thresholds.
+#include "puzzle/Gauge.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "puzzle/Gauge.h"
 #include "puzzle/PuzzleEngine.h"
 #include "puzzle/PuzzleLinks.h"
 #include "support/EngineTest.h"

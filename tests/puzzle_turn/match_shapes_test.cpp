@@ -39,7 +39,7 @@ struct ShapeCase {
     PT origin;
     int madeKind;  // at the origin when the hits are over; -1 for none
     int madeColour;
-    int emptied;   // cells left without a piece
+    int emptied;  // cells left without a piece
     int score;
 };
 

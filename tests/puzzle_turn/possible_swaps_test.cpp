@@ -58,7 +58,8 @@ std::set<SwapKey> BruteForce(GameStage* stage) {
             Board* a = stage->GetBoard(x, y);
             for (Board* b : {stage->GetBoard(x + 1, y), stage->GetBoard(x, y + 1)}) {
                 if (!b) continue;
-                bool swappable = a->IsFilled() && b->IsFilled() && a->panel->IsSwitchable() && b->panel->IsSwitchable();
+                bool swappable =
+                    a->IsFilled() && b->IsFilled() && a->panel->IsSwitchable() && b->panel->IsSwitchable();
                 if (!swappable) continue;
                 if (a->IsCombinable(b) || b->IsCombinable(a)) {
                     keys.insert(KeyOf(a, b, true));

@@ -58,9 +58,9 @@ TEST_F(SignatureTest, AScriptedPlayEndsInItsStoredSignatureTwiceInOneProcess) {
         EXPECT_EQ(results[i].frames, results[i + 2].frames);
     }
     EXPECT_EQ(results[0].failKind, 2);
-    std::printf("level 0: score %d, frames %d; level 1: %s, score %d, moves %d/%d, frames %d\n", results[0].score,
-                results[0].frames, results[1].cleared ? "cleared" : "failed", results[1].score,
-                results[1].usedMove, results[1].totalMove, results[1].frames);
+    std::printf("level 0: score %d, frames %d; level 1: %s, score %d, moves %d/%d, frames %d\n",
+                results[0].score, results[0].frames, results[1].cleared ? "cleared" : "failed",
+                results[1].score, results[1].usedMove, results[1].totalMove, results[1].frames);
 }
 
 }  // namespace

@@ -21,10 +21,8 @@ TEST_F(SwapRecordTest, TwoSwapsOfTheSameCellsAreEqualInEitherOrderAndFlag) {
         bool equal;
     };
     const Case cases[] = {
-        {Swap(a, b, false), Swap(a, b, false), true},
-        {Swap(a, b, false), Swap(b, a, false), true},
-        {Swap(a, b, true), Swap(b, a, false), true},
-        {Swap(a, b, false), Swap(a, c, false), false},
+        {Swap(a, b, false), Swap(a, b, false), true},  {Swap(a, b, false), Swap(b, a, false), true},
+        {Swap(a, b, true), Swap(b, a, false), true},   {Swap(a, b, false), Swap(a, c, false), false},
         {Swap(a, b, false), Swap(c, b, false), false},
     };
     for (const Case& k : cases) EXPECT_EQ(k.left == k.right, k.equal);

@@ -45,6 +45,19 @@ std::string WithCell(std::string board, int x, int y, const std::string& token) 
     return out.str();
 }
 
+std::string OneLineBoard() {
+    return "colours: 0 0 0 0 1 1\n" + WithCell(WithCell(StripedBoard(), 1, 8, "1"), 2, 7, "1");
+}
+
+std::string IsolatedPieces(const std::string& token) {
+    std::string text;
+    for (int y = 8; y >= 0; --y) {
+        for (int x = 0; x < 9; ++x) text += (x + y) % 2 == 0 ? token + " " : "# ";
+        text += "\n";
+    }
+    return text;
+}
+
 GoalScript EndlessGoal() { return GoalScript{MISSION_COLOR, COLOR_RED, 100000}; }
 
 StageScript OneStage(const std::string& board, int moves, std::vector<GoalScript> goals) {
@@ -144,7 +157,8 @@ void QuietStageTest::FlagOnly(int x, int y) {
 int QuietStageTest::EmptyCells() {
     int n = 0;
     for (int i = 0; i < 9; ++i) {
-        for (int j = 0; j < 9; ++j) n += At(i, j)->panel && At(i, j)->panel->IsFillable() && !At(i, j)->IsFilled();
+        for (int j = 0; j < 9; ++j)
+            n += At(i, j)->panel && At(i, j)->panel->IsFillable() && !At(i, j)->IsFilled();
     }
     return n;
 }

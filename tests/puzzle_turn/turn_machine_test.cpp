@@ -15,12 +15,6 @@
 namespace ptest {
 namespace {
 
-// The striped board with (1, 8) and (2, 7) red: swapping (2, 8) with (2, 7) lines up three reds in
-// the top row, and the three new pieces (purple and orange, alternating) make nothing.
-std::string OneLineBoard() {
-    return "colours: 0 0 0 0 1 1\n" + WithCell(WithCell(StripedBoard(), 1, 8, "1"), 2, 7, "1");
-}
-
 using TurnMachineTest = PlayTest;
 
 TEST_F(TurnMachineTest, AValidMoveRunsEveryPhaseInOrderBackToIdle) {
@@ -32,9 +26,10 @@ TEST_F(TurnMachineTest, AValidMoveRunsEveryPhaseInOrderBackToIdle) {
     RecordStates();
     driver->Drag(At(2, 8), At(2, 7));
     WaitForTurn();
-    const std::vector<int> expected = {GM_SWAP,     GM_MATCH,     GM_WAIT_STABLE, GM_DROP,       GM_MATCH,
-                                       GM_HIDDEN,   GM_CAKE,      GM_SKULL,       GM_CONVEYOR,   GM_CHAMELEON,
-                                       GM_MONKEYJUMP, GM_MONKEYSPAWN, GM_TIMEBOMB, GM_DETECT_SWAP, GM_IDLE};
+    const std::vector<int> expected = {GM_SWAP,     GM_MATCH,       GM_WAIT_STABLE, GM_DROP,
+                                       GM_MATCH,    GM_HIDDEN,      GM_CAKE,        GM_SKULL,
+                                       GM_CONVEYOR, GM_CHAMELEON,   GM_MONKEYJUMP,  GM_MONKEYSPAWN,
+                                       GM_TIMEBOMB, GM_DETECT_SWAP, GM_IDLE};
     EXPECT_EQ(StateList(states), StateList(expected));
     EXPECT_EQ(gm()->usedMove, 1);
     EXPECT_EQ(gm()->levelScore, 30);  // a line of three in the first round
@@ -123,6 +118,16 @@ TEST_F(TurnMachineTest, TheHintShowsTheFirstPossibleSwapFiveSecondsAfterIdle) {
     EXPECT_NE(first->piece->sprite->getActionByTag(2), nullptr);
     EXPECT_NE(second->piece->sprite->getActionByTag(2), nullptr);
 
+    // Rebuilding the list while the hint shows ends the hint first: it never points at a gone swap.
+    Frames(20);
+    stage()->ReleaseSwapVector();
+    EXPECT_EQ(stage()->hintSwap, nullptr);
+    EXPECT_EQ(first->piece->sprite->getActionByTag(2), nullptr);
+    EXPECT_EQ(first->piece->sprite->getPosition(), stage()->PositionForBoard(&first->pt));
+    stage()->DetectPossibleSwaps();
+    stage()->StartSuggest();
+    ASSERT_NE(stage()->hintSwap, nullptr);
+
     // The player's swap ends the hint and leaves the wobbled views where they belong.
     Frames(20);
     driver->Drag(At(2, 8), At(2, 7));
@@ -130,6 +135,94 @@ TEST_F(TurnMachineTest, TheHintShowsTheFirstPossibleSwapFiveSecondsAfterIdle) {
     EXPECT_EQ(first->piece->sprite->getActionByTag(2), nullptr);
     EXPECT_FLOAT_EQ(first->piece->sprite->getScale(), 1.0f);
     WaitForTurn();
+}
+
+// The end of the turn after the top-row move of OneLineBoard, decided by what the move left.
+struct DecisionCase {
+    const char* name;
+    std::string board;
+    std::vector<GoalScript> goals;
+    int bombAt;  // the time bomb at (8, 0) shows this many moves; 0 for no change
+    bool monkeyEscaped;
+    std::vector<int> tail;  // the last states entered, in order
+    int failKind;
+};
+
+TEST_F(TurnMachineTest, TheEndOfTheTurnTakesTheFirstTestThatHolds) {
+    const std::string bomb = WithCell(OneLineBoard(), 8, 0, "t1");
+    const std::string bottle = WithCell(OneLineBoard(), 0, 8, "w1");
+    const DecisionCase cases[] = {
+        {"moves left: look for swaps",
+         OneLineBoard(),
+         {EndlessGoal()},
+         0,
+         false,
+         {GM_TIMEBOMB, GM_DETECT_SWAP, GM_IDLE},
+         0},
+        {"goals met",
+         OneLineBoard(),
+         {{MISSION_COLOR, COLOR_RED, 3}},
+         0,
+         false,
+         {GM_MONKEYSPAWN, GM_WAIT_MISSION_END, GM_CLEAR},
+         0},
+        {"a time bomb at zero", bomb, {EndlessGoal()}, 1, false, {GM_MONKEYSPAWN, GM_TIMEBOMB, GM_FAIL}, 3},
+        {"goals met come before the bomb",
+         bomb,
+         {{MISSION_COLOR, COLOR_RED, 3}},
+         1,
+         false,
+         {GM_MONKEYSPAWN, GM_WAIT_MISSION_END, GM_CLEAR},
+         0},
+        {"a bomb with moves to go",
+         bomb,
+         {EndlessGoal()},
+         2,
+         false,
+         {GM_TIMEBOMB, GM_DETECT_SWAP, GM_IDLE},
+         0},
+        {"an escaped monkey",
+         OneLineBoard(),
+         {EndlessGoal()},
+         0,
+         true,
+         {GM_MONKEYSPAWN, GM_TIMEBOMB, GM_FAIL},
+         4},
+        {"the bomb before the monkey", bomb, {EndlessGoal()}, 1, true, {GM_TIMEBOMB, GM_FAIL}, 3},
+        {"a bottle rises before the goals count",
+         bottle,
+         {{MISSION_BOTTLE, 1, 1}},
+         0,
+         false,
+         {GM_MONKEYSPAWN, GM_TIMEBOMB, GM_BOTTLE, GM_WAIT_MISSION_END, GM_CLEAR},
+         0},
+    };
+    for (const DecisionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(OneStageLevel(c.board, 10, c.goals));
+        WaitForTurn();
+        if (c.bombAt > 0) At(8, 0)->piece->SetTimeBombTime(c.bombAt);
+        stage()->monkeyEscaped = c.monkeyEscaped;
+        RecordStates();
+        driver->Drag(At(2, 8), At(2, 7));
+        driver->RunUntil(
+            [this] {
+                int t = gm()->turnStateType;
+                return t == GM_IDLE || t == GM_FAIL || t == GM_CLEAR;
+            },
+            900);
+        ASSERT_GE(states.size(), c.tail.size());
+        std::vector<int> tail(states.end() - c.tail.size(), states.end());
+        EXPECT_EQ(StateList(tail), StateList(c.tail)) << StateList(states);
+        EXPECT_EQ(gm()->failKind, c.failKind);
+        if (c.failKind == 3) {
+            // The explosion opens the fail popup a second later.
+            EXPECT_EQ(driver->scene()->failPopupKind, 0);
+            Frames(62);
+            EXPECT_EQ(driver->scene()->failPopupKind, 3);
+        }
+        driver.reset();
+    }
 }
 
 // Two rows of three colours in a shifted order: no swap lines anything up.
@@ -170,18 +263,8 @@ TEST_F(TurnMachineTest, ADeadBoardIsShuffledUntilItHasAMove) {
     }
 }
 
-// Pieces that touch only blocked cells: no swap exists, whatever the colours.
-std::string IsolatedPieces() {
-    std::string text;
-    for (int y = 8; y >= 0; --y) {
-        for (int x = 0; x < 9; ++x) text += (x + y) % 2 == 0 ? "1 " : "# ";
-        text += "\n";
-    }
-    return text;
-}
-
 TEST_F(TurnMachineTest, ABoardNoShuffleCanHelpFailsTheLevelWithKindOne) {
-    Start(OneStageLevel(IsolatedPieces(), 10));
+    Start(OneStageLevel(IsolatedPieces("1"), 10));
     ASSERT_TRUE(driver->RunUntil([this] { return driver->Ended(); }, 1200));
     EXPECT_EQ(gm()->turnStateType, GM_FAIL);
     EXPECT_EQ(gm()->failKind, 1);
