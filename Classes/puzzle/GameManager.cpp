@@ -221,18 +221,9 @@ void GameManager::ShowMoveWarnning() {
 
 // ---- Score ---------------------------------------------------------------------------------------
 
-// The score bar and its stars follow the score with the scoring rules.
-void GameManager::IncreaseScore(int n) { levelScore += n; }
 
 int GameManager::GetStarCount() const { return gauge->starIndex + 1; }
 
-// The flying icon comes with the collect views; the goal panel counts the collect when it lands,
-// here at once. A collect the panel refuses still ends the stage's wait.
-void GameManager::CollectType(GameStage* stage, PT*, int kind, int index) {
-    int goal = missionPanel->GetCollectIndexAndSetCurrentCount(kind, index);
-    if (goal >= 0) missionPanel->Collect(goal);
-    stage->mission->EndMissionWait();
-}
 
 // ---- Tutorial and banners ------------------------------------------------------------------------
 

@@ -21,6 +21,7 @@ class Touch;
 class Event;
 }  // namespace engine
 
+class Board;
 class Gauge;
 class GameScene;
 class GameStage;
@@ -157,6 +158,19 @@ public:
     int tutorialHint = 0;
     stTutorial tutorialData;  // null view: the level has no tutorial step
     int difficulty = 0;
+
+    // ==== Goal collection =======================================================================
+    // Flying goal icons. Each counts one collect on the goal panel and, when the icon lands (at
+    // once for gold), ends one of the stage's mission waits. A collect the panel refuses ends the
+    // wait at once, without an icon.
+    void Collect(GameStage* stage, const char* image, PT* cell, int goal);
+    void CollectBottle(GameStage* stage, const char* image, PT* cell, int goal);
+    void CollectHidden(GameStage* stage, Board* anchor);
+    void FireOnCollectForDisplay(GameStage* stage, engine::Node* icon, int goal);
+    void ShowBubble(engine::Vec2& at);
+    // Raises the goal panel's target of kind while that goal is not complete.
+    void AddMissionCount(int kind, int n);
+    // ==== end of goal collection ================================================================
 
     StageLoader stageLoader;
     // Hears every state entry (its type) as it happens; for tests and tools.

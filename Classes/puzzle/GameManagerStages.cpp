@@ -7,6 +7,7 @@
 #include "engine/core/ActionMove.h"
 #include "engine/core/Handle.h"
 #include "play/GameScene.h"
+#include "puzzle/GameLevel.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameStage.h"
 #include "puzzle/GameStates.h"
@@ -25,8 +26,8 @@ constexpr float kSlideTime = 0.5f;
 
 engine::CallFunc* Call(std::function<void()> fn) { return engine::CallFunc::create(std::move(fn)); }
 
-// The level reader comes with the level files; until then a stage without a loader stays empty.
-void ReadLevelFile(GameManager* controller, GameStage* stage, int, int) { controller->EndLoadLevel(stage); }
+// The level file's reader ends the stage's set-up, which reports back through EndLoadLevel.
+void ReadLevelFile(GameManager*, GameStage* stage, int level, int index) { GameLevel reader(stage, level, index); }
 
 }  // namespace
 

@@ -35,6 +35,7 @@ class PieceSpr;
 class StageMission;
 class Swap;
 class TimeBombSpr;
+struct CONVEYOR_PANEL_INFO;
 
 // Spawn settings of one spawned kind (level file).
 struct stEnablePiece {
@@ -225,11 +226,48 @@ public:
     void OnPlayerMoveTimeBomb();
     void CheckTimeBombExplode();
     void Bottle();
-    bool IsCollectTreasure();
     void UpdateDropLine(float dt);
     void StartExplosion();
     void ContinueGame();
     void ShowEffectSwap(PT* pt);
+
+    // ==== Powers, goals and set-up from a level file ============================================
+    // Effect requests of the special pieces' powers; none of them changes the board.
+    void ShowEffectHorizontal(PT* pt, int colour);
+    void ShowEffectVertical(PT* pt, int colour);
+    void ShowEffectCross(PT* pt, int colour);
+    void ShowBombEffect(PT* pt, int colour);
+    void ShowBombBombEffect(PT* pt, int colour);
+    void ShowLineBombEffect(PT* pt, int colour, bool lineBomb);
+    void StartShakeAction();
+
+    // Goal counting (the goals are `mission`). A collect for a goal the stage lacks, or whose
+    // count is complete, does nothing.
+    void CollectSpecial(Board* cell, int code);  // the special-piece goal: image code + 1
+    void CollectHidden(Board* cell);
+    // Treasures standing on treasure-goal cells are collected and removed; true when any was.
+    bool IsCollectTreasure();
+    int GetTreasurePieceTotalCount();
+    // Whether more treasure pieces of kind 16 + t may appear (fewer on the board plus collected
+    // than the goal's target); false without such a goal or for t outside 0..3.
+    bool IsSpawnTrusere(int t);
+    static const stRGBA& GetScoreColor(int colour);
+
+    // Stage set-up after the level reader has filled the cells: water, centring, border tiles,
+    // masks, conveyors, refill cells, ready items, then the controller hears of the stage.
+    void EndLoadLevel(int minX, int minY, int maxX, int maxY);
+    // Raises the water by up to `rows` rows (never above row 8; nothing below 1).
+    void OceanWaterUp(int rows, bool atStart);
+    void UpdateConveyors();
+    void AddSpawnMask();
+    void GetSpawnableBottomBoards();
+    void AddSpawnBottomList(Board* cell);
+    void AllocateReadyItems();
+    bool IsFullPanel(int x, int y);
+    void AddPortalConveyor(Board* cell, CONVEYOR_PANEL_INFO* info);
+    void ActiveConveyorInOut(Board* cell, CONVEYOR_PANEL_INFO* info);
+    void AddPanelMask(int x, int y);
+    // ==== end of powers, goals and set-up ========================================================
 
     static PieceDef* s_pPieceDef[puzzle::kKindCount];
     static PanelDef* s_pPanelDef[puzzle::kKindCount];

@@ -102,7 +102,6 @@ void GameStage::Bottle() {
     GetNextExecute();
 }
 
-bool GameStage::IsCollectTreasure() { return false; }
 void GameStage::UpdateDropLine(float) {}
 
 // ---- Time-bomb end and continue ------------------------------------------------------------------

@@ -9,12 +9,12 @@
 #include "puzzle/GameStage.h"
 #include "puzzle/PuzzleEngine.h"
 #include "puzzle/PuzzleLinks.h"
-#include "puzzle/StageMission.h"
 
 namespace {
 
 // z-orders in the board layer and the portal layer.
 constexpr int kZFloor = 0;
+constexpr int kZHidden = 2;
 constexpr int kZShade = 3;
 constexpr int kZPanelUnder = 4;
 constexpr int kZPiece = 5;
@@ -58,14 +58,36 @@ void GameStage::AddShade(Board* cell, int level) {
     puzzle::AdoptChild(boardLayer, picture, kZShade);
 }
 
-// The hidden object's picture comes with the hidden-object goal.
-void GameStage::AddHidden(Board* anchor, int) { hiddenBoards.push_back(anchor); }
+// The anchor cell's centre lies on the picture's first cell; the cell turns the picture.
+void GameStage::AddHidden(Board* anchor, int type) {
+    hiddenBoards.push_back(anchor);
+    static const float kAnchor[4][2] = {{0.5f, 0.75f}, {0.5f, 0.75f}, {0.25f, 0.75f}, {0.25f, 0.83f}};
+    int t = type >= 1 && type <= 3 ? type : 0;
+    puzzle::RemovePicture(anchor->hiddenSpr);
+    engine::Node* picture = puzzle::MakePicture(puzzle::HiddenFileName(type));
+    picture->setAnchorPoint(engine::Vec2(kAnchor[t][0], kAnchor[t][1]));
+    engine::Vec2 at = PositionForBoard(&anchor->pt);
+    picture->setPosition(at.x, at.y);
+    anchor->hiddenSpr = picture;
+    puzzle::AdoptChild(boardLayer, picture, kZHidden);
+}
 
 // The gold picture comes with the gold goal.
 void GameStage::AddGoldItem(Board*) {}
 
-// The treasure-goal marker comes with the treasure goal's views.
-void GameStage::AddTreasureGoalSpr(Board*) {}
+// The marker sits on the edge pieces leave the cell by. Its skeletal look comes with the treasure
+// goal's views.
+void GameStage::AddTreasureGoalSpr(Board* cell) {
+    engine::Node* marker = puzzle::MakePicture("treasure_goal");
+    marker->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
+    engine::Vec2 at = PositionForEtc(cell, false);
+    marker->setPosition(at.x, at.y);
+    static const float kRotation[4] = {0.0f, 180.0f, 270.0f, 90.0f};
+    int dir = cell->dropDir >= DROP_DOWN && cell->dropDir <= DROP_LEFT ? cell->dropDir : DROP_DOWN;
+    marker->setRotation(kRotation[dir]);
+    cell->treasureGoalSpr = marker;
+    puzzle::AdoptChild(goalOverlay, marker, 0);
+}
 
 void GameStage::AddPortal(Board* cell, bool entrance) {
     static const float kRotation[4] = {0.0f, 180.0f, 270.0f, 90.0f};
@@ -90,30 +112,6 @@ void GameStage::AddPortal(Board* cell, bool entrance) {
     puzzle::AdoptChild(portalMask, mask, 0);
     if (entrance) portalCount += 1;
 }
-
-// ---- Scores and goals ----------------------------------------------------------------------------
-
-// Points earned on a stage that is not the current one are lost.
-void GameStage::IncreaseScoreStage(int n, PT*, int) {
-    GameManager* controller = GameManager::s_pGM;
-    if (n <= 0 || !controller || controller->curStage != this) return;
-    controller->IncreaseScore(n);
-}
-
-void GameStage::IncreaseGoldScoreStage(PT*) {
-    if (GameManager::s_pGM) GameManager::s_pGM->IncreaseScore(100);
-}
-
-// The stage counts the goal; the goal panel takes it through the controller.
-void GameStage::CollectType(Board* cell, int kind, int index) {
-    if (mission->GetCollectIndexAndSetCurrentCount(kind, index) < 0) return;
-    if (GameManager::s_pGM) {
-        GameManager::s_pGM->CollectType(this, &cell->pt, kind, index);
-    } else {
-        mission->EndMissionWait();
-    }
-}
-void GameStage::AddMissionCount(int, int) {}
 
 // ---- Effects -------------------------------------------------------------------------------------
 // The effect views come with the board effects; the requests change nothing on the board.

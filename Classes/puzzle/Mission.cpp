@@ -1,62 +1,102 @@
 #include "puzzle/Mission.h"
 
 #include <algorithm>
+#include <string>
+
+#include "data/DataMgr.h"
+#include "puzzle/PuzzleEngine.h"
+#include "puzzle/PuzzleTypes.h"
 
 namespace {
-constexpr int kLastGoalKind = 14;
+
+// Icon positions around the panel's centre by the number of goals shown.
+constexpr float kLayout[4][4][2] = {
+    {{0, 0}, {0, 0}, {0, 0}, {0, 0}},
+    {{-15, 0}, {15, 0}, {0, 0}, {0, 0}},
+    {{-15, 15}, {15, 15}, {0, -10}, {0, 0}},
+    {{-15, 15}, {15, 15}, {-15, -10}, {15, -10}},
+};
+
+std::string IconFile(int kind, int image) {
+    const char* name = g_pDataMgr ? g_pDataMgr->GetMissionSpriteFileName(kind, image) : nullptr;
+    return name ? name : "unknownp.png";
 }
 
-void Mission::AddMission(int goalKind, int goalImage, int goalTarget) {
-    if (goalKind > kLastGoalKind) return;
-    int shown = GetCollectIndex(goalKind, goalImage);
-    if (shown >= 0) {
-        target[shown] += goalTarget;
-        remain[shown] += goalTarget;
-        return;
+}  // namespace
+
+Mission::Mission() { init(); }
+Mission::~Mission() = default;
+
+void Mission::AddMission(int k, int i, int t) {
+    if (k < MISSION_COLOR || k > MISSION_BOTTLE) return;
+    int n = GetCollectIndex(k, i);
+    if (n >= 0) {
+        target[n] += t;
+        remain[n] += t;
+    } else {
+        if (count >= kMaxGoals) return;
+        n = count++;
+        kind[n] = k;
+        image[n] = i;
+        target[n] = t;
+        remain[n] = t;
+        engine::Node* icon = puzzle::MakePicture(IconFile(k, i));
+        icon->setPosition(48.0f * static_cast<float>(n), 0.0f);
+        icons[n] = icon;
+        puzzle::AdoptChild(this, icon, kMaxGoals - n);
     }
-    if (count >= kMaxGoals) return;
-    kind[count] = goalKind;
-    image[count] = goalImage;
-    target[count] = goalTarget;
-    remain[count] = goalTarget;
-    current[count] = 0;
-    count += 1;
+    ShowCount(n);
+    LayoutIcons();
 }
 
-int Mission::GetCollectIndex(int goalKind, int goalImage) const {
-    for (int i = 0; i < count; ++i) {
-        if (kind[i] == goalKind && image[i] == goalImage) return i;
+int Mission::GetCollectIndex(int k, int i) const {
+    for (int n = 0; n < count; ++n) {
+        if (kind[n] == k && image[n] == i) return n;
     }
     return -1;
 }
 
-int Mission::GetCollectIndexAndSetCurrentCount(int goalKind, int goalImage) {
-    int i = GetCollectIndex(goalKind, goalImage);
-    if (i < 0 || current[i] >= target[i]) return -1;
-    current[i] += 1;
-    return i;
+int Mission::GetCollectIndexAndSetCurrentCount(int k, int i) {
+    int n = GetCollectIndex(k, i);
+    if (n < 0 || current[n] >= target[n]) return -1;
+    current[n] += 1;
+    return n;
 }
 
-engine::Vec2 Mission::GetTargetPosition(int index) {
-    static const engine::Vec2 kLayout[4][4] = {{{0, 0}},
-                                               {{-15, 0}, {15, 0}},
-                                               {{-15, 15}, {15, 15}, {0, -10}},
-                                               {{-15, 15}, {15, 15}, {-15, -10}, {15, -10}}};
-    engine::Vec2 local;
-    if (count >= 1 && index >= 0 && index < count) local = kLayout[count - 1][index];
+engine::Vec2& Mission::GetTargetPosition(int index) {
+    engine::Vec2 local = IsGoal(index) ? icons[index]->getPosition() : engine::Vec2(0.0f, 0.0f);
     targetPos = convertToWorldSpace(local);
     return targetPos;
 }
 
 void Mission::Collect(int index) {
-    if (index < 0 || index >= count) return;
+    if (!IsGoal(index)) return;
     remain[index] = std::max(remain[index] - 1, 0);
+    ShowCount(index);
 }
 
 void Mission::AddCollect(int index, int n) {
-    if (index < 0 || index >= count) return;
+    if (!IsGoal(index)) return;
     target[index] += n;
     remain[index] = std::max(remain[index] + n, 0);
+    ShowCount(index);
 }
 
-void Mission::UpdateMission() {}
+void Mission::UpdateMission() {
+    for (int n = 0; n < count; ++n) ShowCount(n);
+}
+
+void Mission::LayoutIcons() {
+    const engine::Size& size = getContentSize();
+    float cx = size.width / 2.0f;
+    float cy = size.height / 2.0f;
+    for (int n = 0; n < count; ++n) {
+        const float* at = kLayout[count - 1][n];
+        icons[n]->setPosition(cx + at[0], cy + at[1]);
+    }
+}
+
+void Mission::ShowCount(int index) {
+    icons[index]->setName(IconFile(kind[index], image[index]) + " " + std::to_string(remain[index]) + "/" +
+                          std::to_string(target[index]));
+}

@@ -73,6 +73,20 @@ public:
     static float s_fBombStartDelayTime2;
     static float s_fDestroySerialTime;
 
+    // ---- Straight powers --------------------------------------------------------------------
+    // Each hit is Board::Hit(delay) on the listed cell, in list order; both forms empty the list.
+    // The line form: cell i after 0.1 + 0.05 i s, laying gold while GoldItemContinue allows it,
+    // and nothing after a Spiral (noted before its hit).
+    static void DestroyBySequencial(BoardList& cells, bool gold);
+    // The general form: cell i after start + i x step; cells before `skip` keep their place in the
+    // delay count but are not hit. With gold, stopAtSpiral lays gold while it continues, without
+    // it every hit cell gets gold.
+    static void DestroyBySequencial(BoardList& cells, float start, float step, bool stopAtSpiral, int skip,
+                                    bool gold);
+    // From `first` (included when includeFirst) to the board's edge in BoardDirection dir, one cell
+    // every s_fDestroySerialTime, stopping after a Spiral. Nothing for no first cell.
+    static void PerformLine(Board* first, int dir, float start, bool includeFirst, int skip, bool gold);
+
 protected:
     // Adds the shade bonus of the piece's cell to score: a shaded cell loses one level (counted)
     // and the piece is worth 100 more.

@@ -85,7 +85,6 @@ HorizontalPiece::HorizontalPiece() : PieceDef(PIECE_HORIZONTAL) { ApplyFlags(thi
 bool HorizontalPiece::IsCombinable(PieceDef* other) {
     return other && (other->kind == PIECE_HORIZONTAL || other->kind == PIECE_VERTICAL);
 }
-TOV_POWER_PLACEHOLDERS(HorizontalPiece)
 TOV_SPECIAL_BOOKKEEPING(HorizontalPiece)
 int HorizontalPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 
@@ -93,7 +92,6 @@ VerticalPiece::VerticalPiece() : PieceDef(PIECE_VERTICAL) { ApplyFlags(this, 60,
 bool VerticalPiece::IsCombinable(PieceDef* other) {
     return other && (other->kind == PIECE_HORIZONTAL || other->kind == PIECE_VERTICAL);
 }
-TOV_POWER_PLACEHOLDERS(VerticalPiece)
 TOV_SPECIAL_BOOKKEEPING(VerticalPiece)
 int VerticalPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 
@@ -101,7 +99,6 @@ BombPiece::BombPiece() : PieceDef(PIECE_BOMB) { ApplyFlags(this, 100, 10, "yyyy-
 bool BombPiece::IsCombinable(PieceDef* other) {
     return other && other->kind >= PIECE_HORIZONTAL && other->kind <= PIECE_BOMB;
 }
-TOV_POWER_PLACEHOLDERS(BombPiece)
 TOV_SPECIAL_BOOKKEEPING(BombPiece)
 int BombPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 
@@ -109,7 +106,6 @@ CrossPiece::CrossPiece() : PieceDef(PIECE_CROSS) { ApplyFlags(this, 100, 10, "yy
 bool CrossPiece::IsCombinable(PieceDef* other) {
     return other && other->kind >= PIECE_HORIZONTAL && other->kind <= PIECE_CROSS;
 }
-TOV_POWER_PLACEHOLDERS(CrossPiece)
 TOV_SPECIAL_BOOKKEEPING(CrossPiece)
 int CrossPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 

@@ -40,6 +40,11 @@ public:
     float PerformCombinationPower(Board* moved, Board* target, GamePiece* performer,
                                   GamePiece* partner) override;
     int GetPdColorIndex(GameStage* stage) override;
+
+    // ---- Powers ----
+    // The row through cell, left half then right half from the cell outwards, with the line effect
+    // in the cell's colour and its sound. Counts no goal.
+    static void PerformHorizontalPower(Board* cell);
 };
 
 class VerticalPiece : public PieceDef {
@@ -53,6 +58,10 @@ public:
     float PerformCombinationPower(Board* moved, Board* target, GamePiece* performer,
                                   GamePiece* partner) override;
     int GetPdColorIndex(GameStage* stage) override;
+
+    // ---- Powers ----
+    // The column through cell, the cells above then below, as PerformHorizontalPower.
+    static void PerformVerticalPower(Board* cell);
 };
 
 class BombPiece : public PieceDef {
@@ -66,6 +75,14 @@ public:
     float PerformCombinationPower(Board* moved, Board* target, GamePiece* performer,
                                   GamePiece* partner) override;
     int GetPdColorIndex(GameStage* stage) override;
+
+    // ---- Powers ----
+    // Every cell with |dx| + |dy| <= radius around cell (not cell itself), hit together after
+    // `delay`, gold on each when cell has gold; the stage shakes.
+    static void PerformBombPower(Board* cell, int radius, float delay);
+    // Bomb + line: the three columns through and beside target from 0.7 s, the three rows 2.1 s
+    // after the call; target stays pending between the waves.
+    static void PerformLineBombPower(Board* target, int colour);
 };
 
 class CrossPiece : public PieceDef {
@@ -79,6 +96,17 @@ public:
     float PerformCombinationPower(Board* moved, Board* target, GamePiece* performer,
                                   GamePiece* partner) override;
     int GetPdColorIndex(GameStage* stage) override;
+
+    // ---- Powers ----
+    // The four diagonals from cell, one cell every 0.05 s from 0.15 s, each stopping after a
+    // Spiral. Counts no goal.
+    static void PerformCrossPower(Board* cell, int colour);
+    // The row and the column through cell with the cross's timing (cross + line, cross + cross).
+    static void PerformHorizontalPower(Board* cell, int colour);
+    static void PerformVerticalPower(Board* cell, int colour);
+    // Cross + bomb: the three diagonal bands up-left to down-right from 0.7 s, the three the other
+    // way 2.1 s after the call; target stays pending between the waves.
+    static void PerformBombCrossPower(Board* target, int colour);
 };
 
 class RainbowPiece : public PieceDef {

@@ -39,6 +39,10 @@ std::string ShadeFileName(int level, bool hiddenGoal) {
     return g_pDataMgr ? g_pDataMgr->GetShadeFileName(level, hiddenGoal) : kUnknownPicture;
 }
 
+std::string HiddenFileName(int type) {
+    return g_pDataMgr ? g_pDataMgr->GetHiddenFileName(type) : kUnknownPicture;
+}
+
 std::string PieceFileName(int kind, int colour) {
     return g_pDataMgr ? g_pDataMgr->GetPieceFileName(kind, colour) : kUnknownPicture;
 }

@@ -28,6 +28,7 @@ float UiCenterY();
 std::string DefaultPanelFileName(int cellId);
 std::string PanelFileName(int kind, int strength);
 std::string ShadeFileName(int level, bool hiddenGoal);
+std::string HiddenFileName(int type);
 // The picture of a piece kind in a colour.
 std::string PieceFileName(int kind, int colour);
 // The language tag of localized pictures ("en" without a data manager).

@@ -98,7 +98,7 @@ TEST_F(DestroyTest, DestroyingEachKindReturnsItsScore) {
             One(r.token);
             if (variant == 2) Cell()->SetShade(1, false);
             int score = Cell()->Hit(variant == 1);
-            Frames(40);
+            Frames(50);  // a Bomb holds its cell for 0.7 s
             EXPECT_EQ(score, variant == 0   ? r.score
                              : variant == 1 ? r.noScore
                                             : r.shaded)

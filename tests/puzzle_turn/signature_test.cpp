@@ -10,7 +10,8 @@
 namespace ptest {
 namespace {
 
-constexpr uint64_t kStoredSignature = 0x301e668ff9a3c869ULL;
+// Moved when the special pieces got their powers and the goals their flying icons.
+constexpr uint64_t kStoredSignature = 0x641c583206a5f25bULL;
 
 LevelScript ScriptedLevels(int which) {
     if (which == 0) {
