@@ -30,11 +30,12 @@ Action* makeAction(int i) {
             return RepeatForever::create(RotateBy::create(1.0f, 90));
         case 2:
             return RepeatForever::create(Sequence::create(FadeTo::create(0.3f, 64), FadeTo::create(0.3f, 255),
-                                                          ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f)));
+                                                          ScaleTo::create(0.2f, 1.1f),
+                                                          ScaleTo::create(0.2f, 1.0f)));
         default:
-            return RepeatForever::create(Sequence::create(EaseBackOut::create(MoveBy::create(0.4f, Vec2(0, 6))),
-                                                          DelayTime::create(0.1f),
-                                                          EaseIn::create(MoveBy::create(0.4f, Vec2(0, -6)), 2)));
+            return RepeatForever::create(Sequence::create(
+                EaseBackOut::create(MoveBy::create(0.4f, Vec2(0, 6))), DelayTime::create(0.1f),
+                EaseIn::create(MoveBy::create(0.4f, Vec2(0, -6)), 2)));
     }
 }
 
@@ -60,7 +61,8 @@ void BM_Frame(benchmark::State& state) {
             ++count;
             // Spread the actions evenly over the leaves.
             const int leaf = g * kPerGroup + i;
-            if ((leaf + 1) * kActions / kLeaves > leaf * kActions / kLeaves) n->runAction(makeAction(actions++));
+            if ((leaf + 1) * kActions / kLeaves > leaf * kActions / kLeaves)
+                n->runAction(makeAction(actions++));
         }
     }
     d->runWithScene(scene);

@@ -300,6 +300,30 @@ TEST_F(Actions, ClonesOfCompositesRunIndependently) {
     EXPECT_NEAR(b->getPositionX(), 15.0f, 1e-4);
 }
 
+TEST_F(Actions, AnEasedCompositeRunsEachChildOnceAndEndsExactly) {
+    Node* n = addNode();
+    int calls = 0;
+    uint64_t calledAt = 0;
+    const auto f = frame();
+    n->runAction(engine::EaseIn::create(
+        engine::Sequence::create(engine::MoveBy::create(0.5f, Vec2(10, 0)), engine::CallFunc::create([&] {
+                                     ++calls;
+                                     calledAt = frame();
+                                 }),
+                                 engine::MoveBy::create(0.5f, Vec2(0, 10))),
+        2));
+    Node* m = addNode();
+    m->runAction(
+        engine::EaseBackOut::create(engine::Repeat::create(engine::MoveBy::create(0.25f, Vec2(4, 0)), 4)));
+    play(1.0);
+    EXPECT_EQ(calls, 1);
+    // The sequence reaches its middle when t² = 0.5: at 0.7071 s.
+    EXPECT_EQ(calledAt, f + 1 + 43);
+    EXPECT_TRUE(n->getPosition().fuzzyEquals(Vec2(10, 10), 1e-4f));
+    EXPECT_TRUE(m->getPosition().fuzzyEquals(Vec2(16, 0), 1e-4f));
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+}
+
 // ---- easing curves ----
 
 struct EaseCase {

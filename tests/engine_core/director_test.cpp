@@ -145,6 +145,21 @@ TEST_F(DirectorTest, OneTickRunsItsPhasesInOrder) {
     EXPECT_EQ(log, (Log{"hook", "queued during the drain", "next draw", "nextChild draw"}));
 }
 
+TEST_F(DirectorTest, FrameHooksMayRemoveThemselvesAndAddOthers) {
+    int a = 0, b = 0, idA = 0;
+    idA = director()->addFrameHook([&] {
+        ++a;
+        director()->removeFrameHook(idA);
+        for (int i = 0; i < 8; ++i) director()->addFrameHook([&] { ++b; });  // from the next tick
+    });
+    step.tick();
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
+    step.tick();
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 8);
+}
+
 TEST_F(DirectorTest, AStoppedFrameLoopDoesNothingAndTheQueueWaits) {
     int ran = 0;
     scene()->runAction(engine::CallFunc::create([&] { ++ran; }));

@@ -130,6 +130,10 @@ TEST_F(Harness, FindAndDumpTheTree) {
     scene()->addChild(a);
     a->addChild(b);
     b->addChild(c);
+    c->runAction(engine::RepeatForever::create(engine::FadeTo::create(1, 3)));
+    c->schedule([](float) {}, "t");
+    c->scheduleUpdate();
+    static_cast<engine::Layer*>(b)->setTouchEnabled(true);
     EXPECT_EQ(ptest::find(scene(), "a/b/c"), c);
     EXPECT_EQ(ptest::find(scene(), "a/x"), nullptr);
     EXPECT_EQ(ptest::find(scene(), ""), nullptr);
@@ -140,6 +144,8 @@ TEST_F(Harness, FindAndDumpTheTree) {
     const std::string dump = ptest::dumpTree(scene());
     EXPECT_NE(dump.find("  engine::Node \"a\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("    engine::Layer \"b\" tag=42"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("listeners=1"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("actions=1 timers=1 update"), std::string::npos) << dump;
     EXPECT_NE(dump.find("drawn"), std::string::npos) << dump;
 }
 

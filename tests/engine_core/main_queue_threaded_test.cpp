@@ -65,4 +65,13 @@ TEST_F(MainQueueThreads, AClosureFindsItsNodeThroughAHandleWhenItRuns) {
     EXPECT_EQ(missing, 1);
 }
 
+#ifndef NDEBUG
+TEST_F(MainQueueThreads, DebugBuildsReportEngineCallsOffTheMainThread) {
+    std::thread worker([] { engine::Node::create(); });
+    worker.join();
+    expectMisuse("autorelease off the main thread");
+    step.tick();
+}
+#endif
+
 }  // namespace

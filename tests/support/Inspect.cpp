@@ -3,7 +3,9 @@
 #include <sstream>
 
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Renderer.h"
+#include "engine/core/Scheduler.h"
 
 namespace ptest {
 
@@ -31,8 +33,12 @@ engine::Node* findByTag(engine::Node* root, int tag) {
 
 namespace {
 void dumpInto(const engine::Node* node, int depth, std::ostringstream& out) {
+    engine::Director* d = engine::Director::getInstance();
     out << std::string(static_cast<size_t>(depth) * 2, ' ') << node->getDescription();
     if (size_t n = node->getNumberOfRunningActions()) out << " actions=" << n;
+    if (size_t n = d->getScheduler()->getTimerCountForTarget(node)) out << " timers=" << n;
+    if (node->isUpdateScheduled()) out << " update";
+    if (size_t n = d->getEventDispatcher()->getListenersForNode(node).size()) out << " listeners=" << n;
     if (wasDrawn(node)) out << " drawn";
     out << "\n";
     for (const engine::Node* child : node->getChildren()) dumpInto(child, depth + 1, out);

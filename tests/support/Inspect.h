@@ -29,8 +29,8 @@ std::vector<T*> findAll(engine::Node* root) {
     return out;
 }
 
-// One line per node, indented by depth, with each node's description, its running actions and
-// whether the last render pass drew it.
+// One line per node, indented by depth, with each node's description, its actions, timers, update
+// and listeners, and whether the last render pass drew it.
 std::string dumpTree(const engine::Node* root);
 
 // Visible itself and through every ancestor.

@@ -32,9 +32,13 @@ void releaseAll(std::vector<FiniteTimeAction*>& v) {
     v.clear();
 }
 
-// Time still to run before an action driven through update(t) reaches its end.
-double remainingTime(double duration, double elapsed) {
-    return std::isfinite(duration) ? std::max(0.0, duration - elapsed) + kTimeTolerance : 0.0;
+// How far update(t) moves a composite driven from outside (by an ease): to t × duration, never
+// back, all the way at t >= 1; t = 0 still begins it. Negative: nothing to do.
+double advanceFor(float t, double duration, double elapsed, bool begun) {
+    if (t >= 1.0f) return std::isfinite(duration) ? std::max(0.0, duration - elapsed) + kTimeTolerance : -1.0;
+    const double to = t * duration;
+    if (to > elapsed) return to - elapsed;
+    return begun ? -1.0 : 0.0;
 }
 
 }  // namespace
@@ -86,12 +90,8 @@ double Sequence::advance(double dt) {
 }
 
 void Sequence::update(float t) {
-    if (t >= 1.0f)
-        run(remainingTime(duration_, elapsed_));
-    else if (t * static_cast<double>(duration_) > elapsed_)
-        run(t * static_cast<double>(duration_) - elapsed_);
-    else if (!begun_)
-        run(0);
+    const double dt = advanceFor(t, duration_, elapsed_, begun_);
+    if (dt >= 0) run(dt);
 }
 
 double Sequence::run(double dt) {
@@ -165,12 +165,8 @@ double Spawn::advance(double dt) {
 }
 
 void Spawn::update(float t) {
-    if (t >= 1.0f)
-        run(remainingTime(duration_, elapsed_));
-    else if (t * static_cast<double>(duration_) > elapsed_)
-        run(t * static_cast<double>(duration_) - elapsed_);
-    else if (!begun_)
-        run(0);
+    const double dt = advanceFor(t, duration_, elapsed_, begun_);
+    if (dt >= 0) run(dt);
 }
 
 double Spawn::run(double dt) {
@@ -261,12 +257,8 @@ double Repeat::advance(double dt) {
 
 void Repeat::update(float t) {
     if (forever_) return;
-    if (t >= 1.0f)
-        run(remainingTime(duration_, elapsed_));
-    else if (t * static_cast<double>(duration_) > elapsed_)
-        run(t * static_cast<double>(duration_) - elapsed_);
-    else if (!begun_)
-        run(0);
+    const double dt = advanceFor(t, duration_, elapsed_, begun_);
+    if (dt >= 0) run(dt);
 }
 
 double Repeat::run(double dt) {

@@ -24,6 +24,7 @@ ActionManager::Record* ActionManager::findRecord(const Node* target) const {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    ENGINE_ASSERT_MAIN_THREAD("runAction");
     if (!action || !target) {
         reportMisuse("runAction with a null action or target");
         return;

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/core/MainQueue.h"
 #include "engine/os/Env.h"
 
 namespace engine {
@@ -19,5 +20,11 @@ void reportMisuse(const std::string& what) {
     env()->writeError("[engine] misuse: " + what);
     assert(!"engine misuse (see the line above)");
 }
+
+namespace detail {
+void checkMainThread(const char* what) {
+    if (!isMainThread()) reportMisuse(std::string(what) + " off the main thread");
+}
+}  // namespace detail
 
 }  // namespace engine

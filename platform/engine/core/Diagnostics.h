@@ -16,4 +16,17 @@ using MisuseSink = std::function<void(const std::string& what)>;
 void setMisuseSink(MisuseSink sink);
 void reportMisuse(const std::string& what);
 
+namespace detail {
+void checkMainThread(const char* what);
+}
+
 }  // namespace engine
+
+// Debug builds report a misuse when the engine is called off its main thread.
+#ifdef NDEBUG
+#define ENGINE_ASSERT_MAIN_THREAD(what) ((void)0)
+#else
+#define ENGINE_ASSERT_MAIN_THREAD(what) ::engine::detail::checkMainThread(what)
+#endif
+
+namespace engine {}  // namespace engine

@@ -29,6 +29,7 @@ Director::Director()
 void Director::runWithScene(Scene* scene) { replaceScene(scene); }
 
 void Director::replaceScene(Scene* scene) {
+    ENGINE_ASSERT_MAIN_THREAD("replaceScene");
     if (!scene) {
         reportMisuse("replaceScene with a null scene");
         return;
@@ -42,6 +43,25 @@ void Director::exitScene(Scene* scene) {
     scene->onExitTransitionDidStart();
     scene->onExit();
     scene->cleanup();
+}
+
+// The pending scene goes without entering; the running one exits, is cleaned up and released.
+void Director::dropScenes() {
+    if (next_) {
+        next_->release();
+        next_ = nullptr;
+    }
+    if (Scene* old = running_) {
+        exitScene(old);
+        running_ = nullptr;
+        old->release();
+    }
+}
+
+void Director::clearCaches() {
+    for (const Cache& c : caches_) {
+        if (c.clear) c.clear();
+    }
 }
 
 void Director::swapScene() {
@@ -60,6 +80,7 @@ void Director::swapScene() {
 // ---- Frame loop ----
 
 void Director::tick(float dt) {
+    ENGINE_ASSERT_MAIN_THREAD("Director::tick");
     if (ended_ || !animating_) return;
     if (phase_ != Phase::IDLE) {
         reportMisuse("tick called inside a tick");
@@ -75,7 +96,7 @@ void Director::tick(float dt) {
 
     phase_ = Phase::HOOKS;
     for (size_t i = 0, n = hooks_.size(); i < n; ++i) {
-        if (hooks_[i].fn) hooks_[i].fn();
+        if (std::shared_ptr<std::function<void()>> fn = hooks_[i].fn) (*fn)();
     }
     hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }),
                  hooks_.end());
@@ -111,20 +132,10 @@ void Director::tick(float dt) {
 
 void Director::runEndSequence() {
     endRequested_ = false;
-    if (next_) {
-        next_->release();
-        next_ = nullptr;
-    }
-    if (Scene* old = running_) {
-        exitScene(old);
-        running_ = nullptr;
-        old->release();
-    }
+    dropScenes();
     TaskPool::getInstance()->shutdown();
     if (Application* app = Application::getInstance()) app->applicationWillEnd();
-    for (const Cache& c : caches_) {
-        if (c.clear) c.clear();
-    }
+    clearCaches();
     dispatcher_->removeAllEventListeners();
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
@@ -170,7 +181,7 @@ void Director::purgeCachedData() {
 
 int Director::addFrameHook(std::function<void()> hook) {
     const int id = nextHookId_++;
-    hooks_.push_back(Hook{id, std::move(hook)});
+    hooks_.push_back(Hook{id, std::make_shared<std::function<void()>>(std::move(hook))});
     return id;
 }
 
@@ -191,18 +202,8 @@ void Director::reset() {
         reportMisuse("Director::reset during a tick");
         return;
     }
-    if (next_) {
-        next_->release();
-        next_ = nullptr;
-    }
-    if (Scene* old = running_) {
-        exitScene(old);
-        running_ = nullptr;
-        old->release();
-    }
-    for (const Cache& c : caches_) {
-        if (c.clear) c.clear();
-    }
+    dropScenes();
+    clearCaches();
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
     dispatcher_->removeAllEventListeners();

@@ -116,6 +116,8 @@ private:
     ~Director() = delete;
 
     void exitScene(Scene* scene);
+    void dropScenes();
+    void clearCaches();
     void swapScene();
     void runEndSequence();
 
@@ -125,7 +127,7 @@ private:
     };
     struct Hook {
         int id;
-        std::function<void()> fn;
+        std::shared_ptr<std::function<void()>> fn;  // shared: a running hook may remove itself
     };
 
     std::unique_ptr<Scheduler> scheduler_;

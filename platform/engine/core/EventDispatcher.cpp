@@ -13,6 +13,7 @@ namespace engine {
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
 void EventDispatcher::registerListener(EventListener* listener, Node* node, int priority) {
+    ENGINE_ASSERT_MAIN_THREAD("adding an event listener");
     listener->retain();
     listener->registered_ = true;
     listener->node_ = node;
@@ -200,7 +201,8 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
         bool claimed;
         {
             CallbackGuard guard(tl->node_);
-            claimed = tl->onTouchBegan(touch.get(), &ev);
+            const auto fn = tl->onTouchBegan;  // the handler may replace itself
+            claimed = fn(touch.get(), &ev);
         }
         if (!enabled_) return;  // the handler switched input off: this touch is forgotten
         if (!claimed) continue;
@@ -226,9 +228,9 @@ void EventDispatcher::finishTouch(int id, const Vec2& location, EventTouch::Even
     EventTouch ev(code, touch.get());
     for (const auto& tl : claimants) {
         if (!callable(tl.get())) continue;
-        const auto& fn = code == EventTouch::EventCode::MOVED   ? tl->onTouchMoved
-                         : code == EventTouch::EventCode::ENDED ? tl->onTouchEnded
-                                                                : tl->onTouchCancelled;
+        const auto fn = code == EventTouch::EventCode::MOVED   ? tl->onTouchMoved
+                        : code == EventTouch::EventCode::ENDED ? tl->onTouchEnded
+                                                               : tl->onTouchCancelled;
         if (!fn) continue;
         CallbackGuard guard(tl->node_);
         fn(touch.get(), &ev);
@@ -259,7 +261,7 @@ void EventDispatcher::dispatchKey(EventKeyboard::KeyCode code, bool pressed) {
     for (const RefPtr<EventListener>& l : collect(EventListener::Type::KEYBOARD, nullptr)) {
         auto* kl = static_cast<EventListenerKeyboard*>(l.get());
         if (!callable(kl)) continue;
-        const auto& fn = pressed ? kl->onKeyPressed : kl->onKeyReleased;
+        const auto fn = pressed ? kl->onKeyPressed : kl->onKeyReleased;
         if (!fn) continue;
         CallbackGuard guard(kl->node_);
         fn(code, &ev);
@@ -278,7 +280,8 @@ void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userDat
         auto* cl = static_cast<EventListenerCustom*>(l.get());
         if (!callable(cl) || !cl->fn_) continue;
         CallbackGuard guard(cl->node_);
-        cl->fn_(&ev);
+        const auto fn = cl->fn_;
+        fn(&ev);
         if (!enabled_) return;
     }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/ActionManager.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
@@ -90,6 +91,7 @@ bool Node::isAncestorOf(const Node* n) const {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
+    ENGINE_ASSERT_MAIN_THREAD("addChild");
     if (!child) {
         reportMisuse("addChild with a null child");
         return;
@@ -103,12 +105,15 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
         reportMisuse("addChild of a node to itself or to its own subtree");
         return;
     }
-    child->retain();
+    child->retain();  // the tree's reference
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
     child->tag_ = tag;
     insertChild(child);
-    if (running_ || entering_) child->onEnter();
+    if (!running_ && !entering_) return;
+    // The hooks may remove the child again, or this node.
+    CallbackGuard guard(child);
+    child->onEnter();
     if (transitionFinished_ && child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
 }
 
@@ -148,14 +153,15 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
+    ENGINE_ASSERT_MAIN_THREAD("removeChild");
     if (!child || child->parent_ != this) return;
     if (refuseDuringRender("removeChild")) return;
     detachChild(child, cleanup);
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
-    // The hooks may remove the child again, or free its last owner.
-    child->retain();
+    // The hooks may remove the child again, or this node, or free their last owners.
+    CallbackGuard guard(child);
     if (child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -169,7 +175,6 @@ void Node::detachChild(Node* child, bool cleanup) {
             child->release();
         }
     }
-    child->release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {

@@ -74,14 +74,11 @@ Ref::~Ref() {
 void Ref::retain() { ++refCount_; }
 
 void Ref::release() {
-    if (refCount_ == 0) {
-        reportMisuse("release of an object with no references left");
-        return;
-    }
     if (--refCount_ == 0) delete this;
 }
 
 Ref* Ref::autorelease() {
+    ENGINE_ASSERT_MAIN_THREAD("autorelease");
     reg().pool.push_back(this);
     return this;
 }

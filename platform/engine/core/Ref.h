@@ -21,7 +21,7 @@ public:
     Ref& operator=(const Ref&) = delete;
 
     void retain();
-    // Drops one reference; at zero the object is deleted. Releasing below zero is a misuse.
+    // Drops one reference; at zero the object is deleted.
     void release();
     // Hands one reference to the autorelease pool. Returns this.
     Ref* autorelease();

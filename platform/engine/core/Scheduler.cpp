@@ -81,6 +81,7 @@ void Scheduler::dropTargetIfEmpty(const void* target) {
 // ---- Updates ----
 
 void Scheduler::scheduleUpdate(Node* node, int priority, bool paused) {
+    ENGINE_ASSERT_MAIN_THREAD("scheduleUpdate");
     if (!node) {
         reportMisuse("scheduleUpdate with a null node");
         return;
@@ -181,6 +182,7 @@ void Scheduler::schedule(Callback fn, void* target, float interval, unsigned rep
 
 void Scheduler::addTimer(Callback fn, void* target, Node* node, float interval, unsigned repeat, float delay,
                          bool paused, const std::string& key) {
+    ENGINE_ASSERT_MAIN_THREAD("schedule");
     if (!fn || !target) {
         reportMisuse("schedule with a null callback or target, key \"" + key + "\"");
         return;
@@ -317,6 +319,11 @@ size_t Scheduler::getTimerCount() const {
     size_t n = 0;
     for (const Timer* t : timers_) n += t->removed ? 0 : 1;
     return n;
+}
+
+size_t Scheduler::getTimerCountForTarget(const void* target) const {
+    Target* t = findTarget(target);
+    return t ? t->timers.size() : 0;
 }
 
 size_t Scheduler::getUpdateCount() const {

@@ -79,6 +79,7 @@ public:
     // Scheduled time: the sum of the scaled dts of phase 4.
     double getTime() const { return now_; }
     size_t getTimerCount() const;
+    size_t getTimerCountForTarget(const void* target) const;
     size_t getUpdateCount() const;
 
 private:
