@@ -51,7 +51,8 @@ struct BenchEnv {
         engine::FileUtils::getInstance()->reset();
         WriteScrambled(env.get(), DataMgr::sProgressFilePath(), PlayedDocument());
         WriteScrambled(env.get(), DataMgr::sTimeFilePath(), "{\"time\":30}");
-        WriteScrambled(env.get(), SaveSetting::sFilePath(), "{\"bgm\":true,\"fx\":false,\"push\":true,\"version\":1}");
+        WriteScrambled(env.get(), SaveSetting::sFilePath(),
+                       "{\"bgm\":true,\"fx\":false,\"push\":true,\"version\":1}");
     }
     ~BenchEnv() {
         engine::setEnv(nullptr);

@@ -55,10 +55,11 @@ const stLanguage& LanguageOf(int code) {
 }
 
 // The tables in the order they load, beside their files.
-std::unique_ptr<ZoDataBase> DataMgr::* const kTableMembers[kTableCount] = {
-    &DataMgr::btnMissionTable,  &DataMgr::shortStringTable, &DataMgr::longStringTable,   &DataMgr::boxTable,
-    &DataMgr::helpTable,        &DataMgr::tutorialTable,    &DataMgr::bezierBreakTable,  &DataMgr::bezierGoldTable,
-    &DataMgr::bezierBottleTable, &DataMgr::achieveTable,    &DataMgr::leaderTable,
+std::unique_ptr<ZoDataBase> DataMgr::*const kTableMembers[kTableCount] = {
+    &DataMgr::btnMissionTable,  &DataMgr::shortStringTable, &DataMgr::longStringTable,
+    &DataMgr::boxTable,         &DataMgr::helpTable,        &DataMgr::tutorialTable,
+    &DataMgr::bezierBreakTable, &DataMgr::bezierGoldTable,  &DataMgr::bezierBottleTable,
+    &DataMgr::achieveTable,     &DataMgr::leaderTable,
 };
 
 // Splits "ll_Ssss_RR" (or with '-') into lower-case parts.
@@ -175,10 +176,11 @@ const char* DataMgr::ConvertMoneyString(int amount) {
     } else if (n < 1000000) {
         std::snprintf(textBuffer, sizeof textBuffer, "%d,%03d", n / 1000, n % 1000);
     } else if (n < 1000000000) {
-        std::snprintf(textBuffer, sizeof textBuffer, "%d,%03d,%03d", n / 1000000, (n / 1000) % 1000, n % 1000);
+        std::snprintf(textBuffer, sizeof textBuffer, "%d,%03d,%03d", n / 1000000, (n / 1000) % 1000,
+                      n % 1000);
     } else {
-        std::snprintf(textBuffer, sizeof textBuffer, "%d,%03d,%03d,%03d", n / 1000000000, (n / 1000000) % 1000,
-                      (n / 1000) % 1000, n % 1000);
+        std::snprintf(textBuffer, sizeof textBuffer, "%d,%03d,%03d,%03d", n / 1000000000,
+                      (n / 1000000) % 1000, (n / 1000) % 1000, n % 1000);
     }
     return textBuffer;
 }

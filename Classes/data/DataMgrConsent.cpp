@@ -17,7 +17,8 @@ constexpr int kLanguageKorean = 10;
 constexpr int kCommandConsentStatus = 3;
 
 bool IsStoredStatus(int status) {
-    return status == kCitizenUnknown || status == kCitizenEu || status == kCitizenKorean || status == kCitizenFree;
+    return status == kCitizenUnknown || status == kCitizenEu || status == kCitizenKorean ||
+           status == kCitizenFree;
 }
 
 }  // namespace
@@ -41,7 +42,8 @@ void DataMgr::LoadConsent() {
 
 void DataMgr::SetCitizen(int status) {
     if (status == kHostStatusEu || status == kHostStatusOutside) {
-        citizen = status == kHostStatusEu ? kCitizenEu : (language == kLanguageKorean ? kCitizenKorean : kCitizenFree);
+        citizen = status == kHostStatusEu ? kCitizenEu
+                                          : (language == kLanguageKorean ? kCitizenKorean : kCitizenFree);
         engine::KeyValueStore* store = engine::env()->keyValueStore();
         store->setInt("city", citizen);
         store->flush();

@@ -63,7 +63,8 @@ void DataMgr::ShowLocalNotification(int seconds) {
 }
 
 void DataMgr::AutoShowDaily() {
-    if (setting.push && sElapsedSince(notificationTime) >= kDailyWait) ShowLocalNotification(static_cast<int>(kDailyWait));
+    if (setting.push && sElapsedSince(notificationTime) >= kDailyWait)
+        ShowLocalNotification(static_cast<int>(kDailyWait));
 }
 
 bool DataMgr::LoadNewUserTimeFile() {

@@ -9,10 +9,10 @@ constexpr const char* kUnknown = "unknownp.png";
 constexpr int kColours = 7;
 
 // Colour index 0 (no colour) draws as red.
-#define TOV_COLOURED(prefix)                                                                              \
-    {                                                                                                     \
+#define TOV_COLOURED(prefix)                                                                            \
+    {                                                                                                   \
         prefix "red.png", prefix "red.png", prefix "yellow.png", prefix "green.png", prefix "blue.png", \
-            prefix "purple.png", prefix "orange.png"                                                      \
+            prefix "purple.png", prefix "orange.png"                                                    \
     }
 
 const char* const kNormal[kColours] = TOV_COLOURED("piece/n_");
@@ -48,36 +48,51 @@ const char* DataMgr::GetPieceFileName(int kind, int colour) const {
         case 2:   // normal
         case 12:  // chameleon
             return Coloured(kNormal, colour);
-        case 3: return Coloured(kHorizontal, colour);
-        case 4: return Coloured(kVertical, colour);
-        case 5: return Coloured(kBomb, colour);
-        case 6: return Coloured(kCross, colour);
-        case 7: return "piece/rainbow.png";
-        case 8: return Coloured(kTimeBomb, colour);
-        case 9: return "piece/spiral.png";
-        case 10: return Coloured(kMonkey, colour);
-        case 11: return Coloured(kMystery, colour);
-        case 13: return Coloured(kFrog, colour);
-        case 14: return "piece/ghost.png";
-        case 15: return "piece/cookie.png";
+        case 3:
+            return Coloured(kHorizontal, colour);
+        case 4:
+            return Coloured(kVertical, colour);
+        case 5:
+            return Coloured(kBomb, colour);
+        case 6:
+            return Coloured(kCross, colour);
+        case 7:
+            return "piece/rainbow.png";
+        case 8:
+            return Coloured(kTimeBomb, colour);
+        case 9:
+            return "piece/spiral.png";
+        case 10:
+            return Coloured(kMonkey, colour);
+        case 11:
+            return Coloured(kMystery, colour);
+        case 13:
+            return Coloured(kFrog, colour);
+        case 14:
+            return "piece/ghost.png";
+        case 15:
+            return "piece/cookie.png";
         case 16:
         case 17:
         case 18:
-        case 19: return kTreasures[kind - 16];
-        case 20: return Coloured(kBottle, colour);
-        default: return kUnknown;
+        case 19:
+            return kTreasures[kind - 16];
+        case 20:
+            return Coloured(kBottle, colour);
+        default:
+            return kUnknown;
     }
 }
 
 const char* DataMgr::GetPanelFileName(int kind, int strength) const {
     static const char* const kFrost[] = {"panel/frost_1.png", "panel/frost_2.png"};
-    static const char* const kRock[] = {"panel/rock_1.png", "panel/rock_2.png", "panel/rock_3.png", "panel/rock_4.png",
-                                        "panel/rock_5.png"};
+    static const char* const kRock[] = {"panel/rock_1.png", "panel/rock_2.png", "panel/rock_3.png",
+                                        "panel/rock_4.png", "panel/rock_5.png"};
     static const char* const kSkull[] = {"panel/skull_1.png", "panel/skull_2.png", "panel/skull_3.png"};
     static const char* const kCage[] = {"panel/cage_1.png", "panel/cage_2.png", "panel/cage_3.png"};
-    static const char* const kCreatorBombs[] = {"panel/creator_bomb.png",        "panel/creator_spiral.png",
-                                                "panel/creator_ice.png",         "panel/creator_spiral_bomb.png",
-                                                "panel/creator_ice_bomb.png",    "panel/creator_ice_spiral.png"};
+    static const char* const kCreatorBombs[] = {"panel/creator_bomb.png",     "panel/creator_spiral.png",
+                                                "panel/creator_ice.png",      "panel/creator_spiral_bomb.png",
+                                                "panel/creator_ice_bomb.png", "panel/creator_ice_spiral.png"};
     static const char* const kCake[] = {"panel/cake_bg_1.png", "panel/cake_bg_2.png", "panel/cake_bg_3.png",
                                         "panel/cake_bg_4.png"};
     switch (kind) {
@@ -85,15 +100,24 @@ const char* DataMgr::GetPanelFileName(int kind, int strength) const {
         case 1:   // empty
         case 10:  // creator
             return "panel/default_panel.png";
-        case 2: return "panel/block.png";
-        case 3: return Numbered(kFrost, strength);
-        case 4: return "panel/lock.png";
-        case 5: return Numbered(kRock, strength);
-        case 6: return Numbered(kSkull, strength);
-        case 7: return Numbered(kCage, strength);
-        case 8: return "panel/creator_1.png";
-        case 9: return "panel/conveyor_1.png";
-        default: break;
+        case 2:
+            return "panel/block.png";
+        case 3:
+            return Numbered(kFrost, strength);
+        case 4:
+            return "panel/lock.png";
+        case 5:
+            return Numbered(kRock, strength);
+        case 6:
+            return Numbered(kSkull, strength);
+        case 7:
+            return Numbered(kCage, strength);
+        case 8:
+            return "panel/creator_1.png";
+        case 9:
+            return "panel/conveyor_1.png";
+        default:
+            break;
     }
     if (kind >= 11 && kind <= 16) return kCreatorBombs[kind - 11];
     if (kind >= 17 && kind <= 20) return kCake[kind - 17];
@@ -107,12 +131,14 @@ const char* DataMgr::GetDefaultPanelFileName(int n) const {
 
 const char* DataMgr::GetShadeFileName(int level, bool hidden) const {
     static const char* const kPlain[] = {"panel/shade_1.png", "panel/shade_2.png", "panel/shade_3.png"};
-    static const char* const kHidden[] = {"panel/hidden_shade_1.png", "panel/hidden_shade_2.png", "panel/shade_3.png"};
+    static const char* const kHidden[] = {"panel/hidden_shade_1.png", "panel/hidden_shade_2.png",
+                                          "panel/shade_3.png"};
     return hidden ? Numbered(kHidden, level) : Numbered(kPlain, level);
 }
 
 const char* DataMgr::GetHiddenFileName(int kind) const {
-    static const char* const kHiddenObjects[] = {"panel/hidden_1.png", "panel/hidden_2.png", "panel/hidden_3.png"};
+    static const char* const kHiddenObjects[] = {"panel/hidden_1.png", "panel/hidden_2.png",
+                                                 "panel/hidden_3.png"};
     return Numbered(kHiddenObjects, kind);
 }
 
@@ -126,7 +152,8 @@ const char* DataMgr::GetGoldItemFileName() const { return "panel/p_gold.png"; }
 
 const char* DataMgr::GetMissionSpriteFileName(int type, int index) {
     switch (type) {
-        case 0: return Coloured(kNormal, index);
+        case 0:
+            return Coloured(kNormal, index);
         case 1:
             if (index == 13) return "piece/rainbow.png";
             if ((index >= 1 && index <= 12) || index == 14) {
@@ -134,19 +161,33 @@ const char* DataMgr::GetMissionSpriteFileName(int type, int index) {
                 return textBuffer;
             }
             return kUnknown;
-        case 2: return "play/m_monkey.png";
-        case 3: return "play/m_shade.png";
-        case 4: return index >= 16 && index <= 19 ? kTreasures[index - 16] : kUnknown;
-        case 5: return "panel/skull_1.png";
-        case 6: return "piece/cookie.png";
-        case 7: return "piece/spiral.png";
-        case 8: return "panel/rock_1.png";
-        case 9: return "panel/cage_1.png";
-        case 10: return "panel/frost_1.png";
-        case 11: return "play/m_cake.png";
-        case 12: return "play/m_hidden.png";
-        case 13: return "play/m_gold.png";
-        case 14: return "play/m_bottle.png";
-        default: return kUnknown;
+        case 2:
+            return "play/m_monkey.png";
+        case 3:
+            return "play/m_shade.png";
+        case 4:
+            return index >= 16 && index <= 19 ? kTreasures[index - 16] : kUnknown;
+        case 5:
+            return "panel/skull_1.png";
+        case 6:
+            return "piece/cookie.png";
+        case 7:
+            return "piece/spiral.png";
+        case 8:
+            return "panel/rock_1.png";
+        case 9:
+            return "panel/cage_1.png";
+        case 10:
+            return "panel/frost_1.png";
+        case 11:
+            return "play/m_cake.png";
+        case 12:
+            return "play/m_hidden.png";
+        case 13:
+            return "play/m_gold.png";
+        case 14:
+            return "play/m_bottle.png";
+        default:
+            return kUnknown;
     }
 }

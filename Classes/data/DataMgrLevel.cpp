@@ -21,7 +21,8 @@ bool DataMgr::ClearLevel(int level, int score, int stars, int, bool logEvent, in
         char starCount[32];
         std::snprintf(name, sizeof name, "clear_%04d", level);
         std::snprintf(starCount, sizeof starCount, "star%0d_%04d", stars, level);
-        SdkBoxMgr::s_pSdkBoxMgr->FirebaseLogEvent("level_clear", {{"level_name", name}, {"star_count", starCount}});
+        SdkBoxMgr::s_pSdkBoxMgr->FirebaseLogEvent("level_clear",
+                                                  {{"level_name", name}, {"star_count", starCount}});
     }
     return newBest;
 }

@@ -27,7 +27,8 @@ void ReadNonNegative(const Json& doc, const char* key, int (&slots)[N]) {
 
 void ReadPoints(const Json& list, stPathPoints& path) {
     for (const Json& point : list.array_items()) {
-        path.push_back({static_cast<float>(point["x"].int_value()), static_cast<float>(point["y"].int_value())});
+        path.push_back(
+            {static_cast<float>(point["x"].int_value()), static_cast<float>(point["y"].int_value())});
     }
 }
 
@@ -37,7 +38,8 @@ void ReadFlyers(const Json& doc, Record& record) {
     ReadNonNegative(doc, "delay", record.delay);
     ReadNonNegative(doc, "time", record.time);
     ReadNonNegative(doc, "count", record.count);
-    for (size_t k = 0; k < std::size(record.points); ++k) ReadPoints(doc["pt_" + std::to_string(k)], record.points[k]);
+    for (size_t k = 0; k < std::size(record.points); ++k)
+        ReadPoints(doc["pt_" + std::to_string(k)], record.points[k]);
 }
 
 }  // namespace
@@ -51,7 +53,8 @@ bool DataMgr::LoadBezierCoinJson() {
     ReadNonNegative(doc, "scale", coins.scale);
     ReadNonNegative(doc, "delay", coins.delay);
     ReadNonNegative(doc, "time", coins.time);
-    static const char* const kMembers[stBezierCoinData::BEZIER_VALUES] = {"ex", "ey", "cx1", "cy1", "cx2", "cy2"};
+    static const char* const kMembers[stBezierCoinData::BEZIER_VALUES] = {"ex",  "ey",  "cx1",
+                                                                          "cy1", "cx2", "cy2"};
     const Json::array& paths = doc["bezier_arr"].array_items();
     for (size_t i = 0; i < stBezierCoinData::kCoins && i < paths.size(); ++i) {
         for (int v = 0; v < stBezierCoinData::BEZIER_VALUES; ++v) {

@@ -173,5 +173,6 @@ void DataMgr::afterAsyncSaveData(void*) {
 }
 
 bool DataMgr::IsSaveAllDone() const {
-    return saveIdle && !savePending && SaveHandOff::sOutstanding() == 0 && ZoDataSaveLoadEncrypt::WaitSaveDone();
+    return saveIdle && !savePending && SaveHandOff::sOutstanding() == 0 &&
+           ZoDataSaveLoadEncrypt::WaitSaveDone();
 }

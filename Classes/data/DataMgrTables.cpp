@@ -6,7 +6,9 @@
 
 namespace {
 
-const unsigned char* Find(const std::unique_ptr<ZoDataBase>& table, int key) { return table ? table->GetIndex(key) : nullptr; }
+const unsigned char* Find(const std::unique_ptr<ZoDataBase>& table, int key) {
+    return table ? table->GetIndex(key) : nullptr;
+}
 
 }  // namespace
 
@@ -41,4 +43,6 @@ stBezierData DataMgr::GetBezierGoldData(int n) const { return stBezierData(Find(
 
 stBezierData DataMgr::GetBezierBottleData(int n) const { return stBezierData(Find(bezierBottleTable, n)); }
 
-stLeaderBoardData DataMgr::GetLeaderBoardData(int id) const { return stLeaderBoardData(Find(leaderTable, id)); }
+stLeaderBoardData DataMgr::GetLeaderBoardData(int id) const {
+    return stLeaderBoardData(Find(leaderTable, id));
+}

@@ -6,7 +6,9 @@
 
 using json98::Json;
 
-std::string SaveSetting::sFilePath() { return engine::FileUtils::getInstance()->getWritablePath() + kFileName; }
+std::string SaveSetting::sFilePath() {
+    return engine::FileUtils::getInstance()->getWritablePath() + kFileName;
+}
 
 bool SaveSetting::LoadSettingFile() {
     Json doc;

@@ -13,11 +13,15 @@ ZoSound_Impl::~ZoSound_Impl() {
     }
 }
 
-void ZoSound_Impl::preloadBackgroundMusic(const std::string& file) { AudioEngine::preloadBackgroundMusic(file); }
+void ZoSound_Impl::preloadBackgroundMusic(const std::string& file) {
+    AudioEngine::preloadBackgroundMusic(file);
+}
 
 void ZoSound_Impl::preloadEffect(const std::string& file) { AudioEngine::preloadEffect(file); }
 
-void ZoSound_Impl::playEffect(const std::string& file) { AudioEngine::playEffect(file, false, 1.0f, 0.0f, 1.0f); }
+void ZoSound_Impl::playEffect(const std::string& file) {
+    AudioEngine::playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
 
 void ZoSound_Impl::stopAllEffects() { AudioEngine::stopAllEffects(); }
 

@@ -30,14 +30,14 @@
 namespace datatest {
 
 inline std::string Scrambled(const scramble::ScrambleParams& set, std::string bytes) {
-    scramble::Scramble(set, reinterpret_cast<const uint8_t*>(bytes.data()), reinterpret_cast<uint8_t*>(bytes.data()),
-                       bytes.size());
+    scramble::Scramble(set, reinterpret_cast<const uint8_t*>(bytes.data()),
+                       reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
     return bytes;
 }
 
 inline std::string Unscrambled(const scramble::ScrambleParams& set, std::string bytes) {
-    scramble::Unscramble(set, reinterpret_cast<const uint8_t*>(bytes.data()), reinterpret_cast<uint8_t*>(bytes.data()),
-                         bytes.size());
+    scramble::Unscramble(set, reinterpret_cast<const uint8_t*>(bytes.data()),
+                         reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
     return bytes;
 }
 
@@ -140,7 +140,8 @@ public:
 
     // Writer threads are real: wait, in a bounded loop, until every handed-off write has finished.
     void WaitForWriters() {
-        for (int i = 0; i < 100 * kMaxRounds && !ZoDataSaveLoadEncrypt::WaitSaveDone(); ++i) m_mem.sleepMicros(100);
+        for (int i = 0; i < 100 * kMaxRounds && !ZoDataSaveLoadEncrypt::WaitSaveDone(); ++i)
+            m_mem.sleepMicros(100);
         if (!ZoDataSaveLoadEncrypt::WaitSaveDone()) ADD_FAILURE() << "a file write never finished";
     }
 
@@ -148,7 +149,9 @@ public:
     void PutSaveFile(const std::string& name, const std::string& text) {
         m_mem.putFile(WritablePath(name), Scrambled(scramble::kSaveSet, text));
     }
-    void PutRawFile(const std::string& name, const std::string& bytes) { m_mem.putFile(WritablePath(name), bytes); }
+    void PutRawFile(const std::string& name, const std::string& bytes) {
+        m_mem.putFile(WritablePath(name), bytes);
+    }
     // The unscrambled text; "" when the file is missing.
     std::string ReadSaveFile(const std::string& name) const {
         return Unscrambled(scramble::kSaveSet, ReadRawFile(name));

@@ -110,7 +110,8 @@ TEST_P(PowerLossTest, KeepsAWholeDocument) {
     ASSERT_TRUE(held) << "the writer never reached " << ptest::ErrorEnv::opName(GetParam().heldAt);
     world.Fault().crash();
     // The process is gone: nothing the held writer tries afterwards reaches the disk.
-    for (Op op : {Op::Open, Op::Append, Op::Flush, Op::Sync, Op::Close, Op::Rename, Op::Remove, Op::SyncDir}) {
+    for (Op op :
+         {Op::Open, Op::Append, Op::Flush, Op::Sync, Op::Close, Op::Rename, Op::Remove, Op::SyncDir}) {
         world.Failing().failEvery(op);
     }
     world.Failing().openGate();
@@ -129,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(Steps, PowerLossTest,
                                            CrashCase{"before_rename", Op::Rename, false, 'o'},
                                            CrashCase{"before_directory_sync", Op::SyncDir, false, 'n'},
                                            CrashCase{"before_directory_sync_strict", Op::SyncDir, true, 'o'}),
-                         [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CrashCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(PowerLoss, AfterACompleteSaveTheNewDocumentStays) {
     DataWorld world;

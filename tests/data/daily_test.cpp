@@ -42,8 +42,8 @@ TEST_F(DailyTest, AFreeRewardStartsTheWaitAndTheReminder) {
         int at;
         int state;
         int remaining;
-    } steps[] = {{0, 3, kWait}, {1, 3, kWait - 1}, {3600, 3, kWait - 3600}, {kWait - 1, 3, 1}, {kWait, 1, 0},
-                 {kWait + 5000, 1, 0}};
+    } steps[] = {{0, 3, kWait},     {1, 3, kWait - 1}, {3600, 3, kWait - 3600},
+                 {kWait - 1, 3, 1}, {kWait, 1, 0},     {kWait + 5000, 1, 0}};
     for (const auto& s : steps) {
         world.SetNow(DataWorld::kStartTime + s.at);
         EXPECT_EQ(dm.GetDailyButtonStatus(), s.state) << s.at;
@@ -135,15 +135,16 @@ TEST_P(NewUserTest, SettlesAtStartUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, NewUserTest,
-    ::testing::Values(NewUserCase{"first_start", nullptr, nullptr, true, 0},
-                      NewUserCase{"returning_new_player", R"({"level_state":{"unlock":2}})", R"({"time":5})", true, 6},
-                      NewUserCase{"time_file_only", nullptr, R"({"time":5})", true, 6},
-                      NewUserCase{"fifty_eight_minutes", nullptr, R"({"time":58})", true, 59},
-                      NewUserCase{"an_hour_logged", nullptr, R"({"time":59})", false, 60},
-                      NewUserCase{"progress_but_no_time_file", R"({"level_state":{"unlock":2}})", nullptr, false, 0},
-                      NewUserCase{"missing_time_key", nullptr, R"({"other":1})", true, 1},
-                      NewUserCase{"negative_time", nullptr, R"({"time":-50})", true, 1},
-                      NewUserCase{"huge_time", nullptr, R"({"time":2147483647})", false, 2147483647}),
+    ::testing::Values(
+        NewUserCase{"first_start", nullptr, nullptr, true, 0},
+        NewUserCase{"returning_new_player", R"({"level_state":{"unlock":2}})", R"({"time":5})", true, 6},
+        NewUserCase{"time_file_only", nullptr, R"({"time":5})", true, 6},
+        NewUserCase{"fifty_eight_minutes", nullptr, R"({"time":58})", true, 59},
+        NewUserCase{"an_hour_logged", nullptr, R"({"time":59})", false, 60},
+        NewUserCase{"progress_but_no_time_file", R"({"level_state":{"unlock":2}})", nullptr, false, 0},
+        NewUserCase{"missing_time_key", nullptr, R"({"other":1})", true, 1},
+        NewUserCase{"negative_time", nullptr, R"({"time":-50})", true, 1},
+        NewUserCase{"huge_time", nullptr, R"({"time":2147483647})", false, 2147483647}),
     [](const ::testing::TestParamInfo<NewUserCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -32,10 +32,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{"zh", 2}, LocaleCase{"zh_CN", 2}, LocaleCase{"zh_HK", 2},
                       LocaleCase{"zh_Hans_CN", 2}, LocaleCase{"zh_TW", 3}, LocaleCase{"zh_HANT", 3},
                       LocaleCase{"zh_Hant", 3}, LocaleCase{"zh_Hant_HK", 3}, LocaleCase{"zh-TW", 3},
-                      LocaleCase{"fr_CA", 4}, LocaleCase{"it", 5}, LocaleCase{"de_AT", 6}, LocaleCase{"es_MX", 7},
-                      LocaleCase{"ru", 9}, LocaleCase{"ko_KR", 10}, LocaleCase{"ja_JP", 11},
-                      LocaleCase{"pt_BR", 13}, LocaleCase{"in", 22}, LocaleCase{"id_ID", 22},
-                      LocaleCase{"th", 23}, LocaleCase{"ms_MY", 24}, LocaleCase{"vi", 26}, LocaleCase{"TH", 23}));
+                      LocaleCase{"fr_CA", 4}, LocaleCase{"it", 5}, LocaleCase{"de_AT", 6},
+                      LocaleCase{"es_MX", 7}, LocaleCase{"ru", 9}, LocaleCase{"ko_KR", 10},
+                      LocaleCase{"ja_JP", 11}, LocaleCase{"pt_BR", 13}, LocaleCase{"in", 22},
+                      LocaleCase{"id_ID", 22}, LocaleCase{"th", 23}, LocaleCase{"ms_MY", 24},
+                      LocaleCase{"vi", 26}, LocaleCase{"TH", 23}));
 
 struct FontCase {
     const char* locale;
@@ -61,19 +62,20 @@ TEST_P(FontTest, LanguageChoosesFontAndImageTag) {
     EXPECT_STREQ(dm.GetNumberFontName(), "fonts/PoetsenOne-Regular.ttf");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, FontTest,
-    ::testing::Values(FontCase{"nl", 0, false, "fonts/PoetsenOne-Regular.ttf", "en"},
-                      FontCase{"en", 0, false, "fonts/PoetsenOne-Regular.ttf", "en"},
-                      FontCase{"th", 23, true, "Arial", "th"}, FontCase{"zh_CN", 2, true, "Arial", "cn"},
-                      FontCase{"zh_TW", 3, true, "Arial", "tw"}, FontCase{"ja", 11, true, "Arial", "jp"},
-                      FontCase{"ru", 9, false, "fonts/arial.ttf", "ru"},
-                      FontCase{"vi", 26, false, "fonts/arial.ttf", "vi"},
-                      FontCase{"ko", 10, false, "fonts/NanumGothicExtraBold.ttf", "ko"},
-                      FontCase{"de", 6, false, "fonts/PoetsenOne-Regular.ttf", "de"},
-                      FontCase{"in", 22, false, "fonts/PoetsenOne-Regular.ttf", "in"},
-                      FontCase{"ms", 24, false, "fonts/PoetsenOne-Regular.ttf", "ms"},
-                      FontCase{"pt", 13, false, "fonts/PoetsenOne-Regular.ttf", "pt"}));
+INSTANTIATE_TEST_SUITE_P(Languages, FontTest,
+                         ::testing::Values(FontCase{"nl", 0, false, "fonts/PoetsenOne-Regular.ttf", "en"},
+                                           FontCase{"en", 0, false, "fonts/PoetsenOne-Regular.ttf", "en"},
+                                           FontCase{"th", 23, true, "Arial", "th"},
+                                           FontCase{"zh_CN", 2, true, "Arial", "cn"},
+                                           FontCase{"zh_TW", 3, true, "Arial", "tw"},
+                                           FontCase{"ja", 11, true, "Arial", "jp"},
+                                           FontCase{"ru", 9, false, "fonts/arial.ttf", "ru"},
+                                           FontCase{"vi", 26, false, "fonts/arial.ttf", "vi"},
+                                           FontCase{"ko", 10, false, "fonts/NanumGothicExtraBold.ttf", "ko"},
+                                           FontCase{"de", 6, false, "fonts/PoetsenOne-Regular.ttf", "de"},
+                                           FontCase{"in", 22, false, "fonts/PoetsenOne-Regular.ttf", "in"},
+                                           FontCase{"ms", 24, false, "fonts/PoetsenOne-Regular.ttf", "ms"},
+                                           FontCase{"pt", 13, false, "fonts/PoetsenOne-Regular.ttf", "pt"}));
 
 // Text record 7 holds "short <slot>" in every slot but Thai's, which is empty.
 void PutTextTables(DataWorld& world) {
@@ -109,15 +111,14 @@ TEST_P(TextTest, ReadsTheSlotOfTheLanguage) {
     EXPECT_STREQ(dm.GetLongString(7), GetParam().longText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Slots, TextTest,
-                         ::testing::Values(TextCase{"en", "short 0", "long 0"}, TextCase{"nl", "short 0", "long 0"},
-                                           TextCase{"ko", "short 1", "long 1"}, TextCase{"ja", "short 2", "long 2"},
-                                           TextCase{"de", "short 3", "long 3"}, TextCase{"fr", "short 4", "long 4"},
-                                           TextCase{"ru", "short 8", "long 8"}, TextCase{"th", "", ""},
-                                           TextCase{"in", "short 10", "long 10"},
-                                           TextCase{"vi", "short 11", "long 11"},
-                                           TextCase{"zh_TW", "short 13", "long 13"},
-                                           TextCase{"zh_CN", "short 14", "long 14"}));
+INSTANTIATE_TEST_SUITE_P(
+    Slots, TextTest,
+    ::testing::Values(TextCase{"en", "short 0", "long 0"}, TextCase{"nl", "short 0", "long 0"},
+                      TextCase{"ko", "short 1", "long 1"}, TextCase{"ja", "short 2", "long 2"},
+                      TextCase{"de", "short 3", "long 3"}, TextCase{"fr", "short 4", "long 4"},
+                      TextCase{"ru", "short 8", "long 8"}, TextCase{"th", "", ""},
+                      TextCase{"in", "short 10", "long 10"}, TextCase{"vi", "short 11", "long 11"},
+                      TextCase{"zh_TW", "short 13", "long 13"}, TextCase{"zh_CN", "short 14", "long 14"}));
 
 TEST(DataMgrText, MissingIdsGiveAnEmptyTextNeverNull) {
     DataWorld world;
@@ -162,7 +163,8 @@ TEST_P(MoneyTest, GroupsThousands) {
 INSTANTIATE_TEST_SUITE_P(Amounts, MoneyTest,
                          ::testing::Values(MoneyCase{0, "0"}, MoneyCase{999, "999"}, MoneyCase{1000, "1,000"},
                                            MoneyCase{1005, "1,005"}, MoneyCase{999999, "999,999"},
-                                           MoneyCase{1234567, "1,234,567"}, MoneyCase{1000000000, "1,000,000,000"},
+                                           MoneyCase{1234567, "1,234,567"},
+                                           MoneyCase{1000000000, "1,000,000,000"},
                                            MoneyCase{2147483647, "2,147,483,647"}, MoneyCase{-5, "-5"},
                                            MoneyCase{-123456, "-123456"}));
 
@@ -173,7 +175,9 @@ struct ImageCase {
     const char* file;
 };
 
-std::ostream& operator<<(std::ostream& os, const ImageCase& c) { return os << c.what << "(" << c.a << "," << c.b << ")"; }
+std::ostream& operator<<(std::ostream& os, const ImageCase& c) {
+    return os << c.what << "(" << c.a << "," << c.b << ")";
+}
 
 const char* ImageOf(DataMgr& dm, const ImageCase& c) {
     const std::string what = c.what;
@@ -210,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"piece", 16, 0, "piece/treasure_1.png"}, ImageCase{"piece", 19, 0, "piece/treasure_4.png"},
         ImageCase{"piece", 20, 6, "piece/bt_orange.png"}, ImageCase{"piece", 0, 1, "unknownp.png"},
         ImageCase{"piece", 1, 1, "unknownp.png"}, ImageCase{"piece", 21, 1, "unknownp.png"},
-        ImageCase{"panel", 0, 0, "panel/default_panel.png"}, ImageCase{"panel", 1, 0, "panel/default_panel.png"},
+        ImageCase{"panel", 0, 0, "panel/default_panel.png"},
+        ImageCase{"panel", 1, 0, "panel/default_panel.png"},
         ImageCase{"panel", 10, 0, "panel/default_panel.png"}, ImageCase{"panel", 2, 0, "panel/block.png"},
         ImageCase{"panel", 3, 1, "panel/frost_1.png"}, ImageCase{"panel", 3, 2, "panel/frost_2.png"},
         ImageCase{"panel", 3, 3, "unknownp.png"}, ImageCase{"panel", 4, 0, "panel/lock.png"},
@@ -219,23 +224,24 @@ INSTANTIATE_TEST_SUITE_P(
         ImageCase{"panel", 7, 1, "panel/cage_1.png"}, ImageCase{"panel", 8, 0, "panel/creator_1.png"},
         ImageCase{"panel", 9, 0, "panel/conveyor_1.png"}, ImageCase{"panel", 11, 0, "panel/creator_bomb.png"},
         ImageCase{"panel", 14, 0, "panel/creator_spiral_bomb.png"},
-        ImageCase{"panel", 16, 0, "panel/creator_ice_spiral.png"}, ImageCase{"panel", 17, 0, "panel/cake_bg_1.png"},
-        ImageCase{"panel", 20, 0, "panel/cake_bg_4.png"}, ImageCase{"panel", 21, 0, "unknownp.png"},
-        ImageCase{"grid", 3, 0, "panel/grid_1.png"}, ImageCase{"grid", 4, 0, "panel/grid_2.png"},
-        ImageCase{"grid", -3, 0, "panel/grid_2.png"}, ImageCase{"shade", 1, 0, "panel/shade_1.png"},
-        ImageCase{"shade", 3, 0, "panel/shade_3.png"}, ImageCase{"shade", 2, 1, "panel/hidden_shade_2.png"},
-        ImageCase{"shade", 3, 1, "panel/shade_3.png"}, ImageCase{"shade", 4, 0, "unknownp.png"},
-        ImageCase{"hidden", 1, 0, "panel/hidden_1.png"}, ImageCase{"hidden", 3, 0, "panel/hidden_3.png"},
-        ImageCase{"hidden", 0, 0, "unknownp.png"}, ImageCase{"conveyor", 0, 0, "panel/conveyor_in.png"},
+        ImageCase{"panel", 16, 0, "panel/creator_ice_spiral.png"},
+        ImageCase{"panel", 17, 0, "panel/cake_bg_1.png"}, ImageCase{"panel", 20, 0, "panel/cake_bg_4.png"},
+        ImageCase{"panel", 21, 0, "unknownp.png"}, ImageCase{"grid", 3, 0, "panel/grid_1.png"},
+        ImageCase{"grid", 4, 0, "panel/grid_2.png"}, ImageCase{"grid", -3, 0, "panel/grid_2.png"},
+        ImageCase{"shade", 1, 0, "panel/shade_1.png"}, ImageCase{"shade", 3, 0, "panel/shade_3.png"},
+        ImageCase{"shade", 2, 1, "panel/hidden_shade_2.png"}, ImageCase{"shade", 3, 1, "panel/shade_3.png"},
+        ImageCase{"shade", 4, 0, "unknownp.png"}, ImageCase{"hidden", 1, 0, "panel/hidden_1.png"},
+        ImageCase{"hidden", 3, 0, "panel/hidden_3.png"}, ImageCase{"hidden", 0, 0, "unknownp.png"},
+        ImageCase{"conveyor", 0, 0, "panel/conveyor_in.png"},
         ImageCase{"conveyor", 2, 0, "panel/conveyor_out.png"}, ImageCase{"conveyor", 1, 0, "unknownp.png"},
         ImageCase{"gold", 0, 0, "panel/p_gold.png"}, ImageCase{"mission", 0, 2, "piece/n_yellow.png"},
         ImageCase{"mission", 0, 7, "unknownp.png"}, ImageCase{"mission", 1, 4, "play/m_special_3.png"},
-        ImageCase{"mission", 1, 14, "play/m_special_13.png"}, ImageCase{"mission", 1, 13, "piece/rainbow.png"},
-        ImageCase{"mission", 1, 0, "unknownp.png"}, ImageCase{"mission", 1, 15, "unknownp.png"},
-        ImageCase{"mission", 2, 0, "play/m_monkey.png"}, ImageCase{"mission", 4, 17, "piece/treasure_2.png"},
-        ImageCase{"mission", 4, 15, "unknownp.png"}, ImageCase{"mission", 5, 0, "panel/skull_1.png"},
-        ImageCase{"mission", 11, 0, "play/m_cake.png"}, ImageCase{"mission", 14, 0, "play/m_bottle.png"},
-        ImageCase{"mission", 15, 0, "unknownp.png"}));
+        ImageCase{"mission", 1, 14, "play/m_special_13.png"},
+        ImageCase{"mission", 1, 13, "piece/rainbow.png"}, ImageCase{"mission", 1, 0, "unknownp.png"},
+        ImageCase{"mission", 1, 15, "unknownp.png"}, ImageCase{"mission", 2, 0, "play/m_monkey.png"},
+        ImageCase{"mission", 4, 17, "piece/treasure_2.png"}, ImageCase{"mission", 4, 15, "unknownp.png"},
+        ImageCase{"mission", 5, 0, "panel/skull_1.png"}, ImageCase{"mission", 11, 0, "play/m_cake.png"},
+        ImageCase{"mission", 14, 0, "play/m_bottle.png"}, ImageCase{"mission", 15, 0, "unknownp.png"}));
 
 TEST(DataMgrImages, SpecialMissionIconSharesTheTextBuffer) {
     DataWorld world;
@@ -248,8 +254,8 @@ TEST(DataMgrImages, SpecialMissionIconSharesTheTextBuffer) {
 
 TEST(DataMgrTables, ReadersApplyTheirRules) {
     DataWorld world;
-    world.PutTable("data/btn_mission.data",
-                   {Record(8).Int(0, 3).Int(4, 15), Record(8).Int(0, 4).Int(4, 7), Record(8).Int(0, 5).Int(4, -1)});
+    world.PutTable("data/btn_mission.data", {Record(8).Int(0, 3).Int(4, 15), Record(8).Int(0, 4).Int(4, 7),
+                                             Record(8).Int(0, 5).Int(4, -1)});
     world.PutTable("data/box.data", {Record(8).Int(0, 10).Int(4, 300), Record(8).Int(0, 11).Int(4, -50)});
     world.PutTable("data/tutorial.data", {Record(stTutorial::kWidth).Int(0, 0).Int(4, 9),
                                           Record(stTutorial::kWidth).Int(0, 2).Int(4, 1).Int(8, 3),

@@ -67,7 +67,8 @@ TEST(BubblePath, ListsFillTheirBubbles) {
 
 TEST(BubblePath, LongListsGrowPastTheirFirstRoom) {
     std::string list;
-    for (int i = 0; i < 25; ++i) list += (i ? "," : "") + std::string(R"({"x":)") + std::to_string(i) + R"(,"y":0})";
+    for (int i = 0; i < 25; ++i)
+        list += (i ? "," : "") + std::string(R"({"x":)") + std::to_string(i) + R"(,"y":0})";
     DataWorld world;
     world.PutAsset("play/bubble.json", R"({"pt_1":[)" + list + "]}");
     DataMgr& dm = world.Start();

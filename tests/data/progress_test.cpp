@@ -53,7 +53,8 @@ TEST(ProgressDocument, LevelsAreWrittenInLevelOrderWith64BitTimesAsText) {
     dm.gold = 77;
     const std::string text = DocumentOf(dm);
     EXPECT_NE(text.find(R"("daily":{"enc64":"5000000000","ori64":"5000000000"})"), std::string::npos) << text;
-    EXPECT_NE(text.find(R"("like":{"enc64":"-9000000000","ori64":"-9000000000"})"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("like":{"enc64":"-9000000000","ori64":"-9000000000"})"), std::string::npos)
+        << text;
     EXPECT_NE(text.find(R"("gold":{"enc":77,"ori":77})"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("level":[{"clear":1,"id":3,"play":1,"score":100,"star":1},)"
                         R"({"clear":1,"id":11,"play":1,"score":900,"star":2}])"),
@@ -85,76 +86,87 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, LoadRuleTest,
     ::testing::Values(
         LoadCase{"no_level_state_changes_nothing",
-                 R"({"gold":{"ori":500},"item":[1,1,1],"level":[{"id":1,"star":3,"score":5}]})", kNewPlayer, 0},
+                 R"({"gold":{"ori":500},"item":[1,1,1],"level":[{"id":1,"star":3,"score":5}]})", kNewPlayer,
+                 0},
         LoadCase{"not_an_object", R"([1,2,3])", kNewPlayer, 0},
         LoadCase{"garbage", R"(}{ not json)", kNewPlayer, 0},
-        LoadCase{"zero_levels_become_one_and_missing_boosters_zero", R"({"level_state":{"unlock":0}})",
-                 R"({"daily":{"enc64":"0","ori64":"0"},"fail":{"count":0,"level":0},"gold":{"enc":0,"ori":0},)"
-                 R"("item":[0,0,0],"level":[],"level_state":{"play":1,"unlock":1},"like":{"enc64":"0","ori64":"0"},)"
-                 R"("rate":false,"ready":[0,0,0],"used_daily_by_ad":false,"version":1})",
-                 0},
-        LoadCase{"negative_levels_become_one", R"({"level_state":{"unlock":-5,"play":-5},"item":[4,4,4],"ready":[4,4,4]})",
-                 kNewPlayer, 0},
-        LoadCase{"levels_above_the_last_are_capped",
-                 R"({"level_state":{"unlock":100000,"play":5000},"item":[4,4,4],"ready":[4,4,4]})",
-                 R"({"daily":{"enc64":"0","ori64":"0"},"fail":{"count":0,"level":0},"gold":{"enc":0,"ori":0},)"
-                 R"("item":[4,4,4],"level":[],"level_state":{"play":841,"unlock":841},"like":{"enc64":"0","ori64":"0"},)"
-                 R"("rate":false,"ready":[4,4,4],"used_daily_by_ad":false,"version":1})",
-                 0},
-        LoadCase{"booster_counts_clamped_and_short_arrays_zero",
-                 R"({"level_state":{"unlock":3,"play":2},"item":[7,-2],"ready":{"a":1}})",
-                 R"({"daily":{"enc64":"0","ori64":"0"},"fail":{"count":0,"level":0},"gold":{"enc":0,"ori":0},)"
-                 R"("item":[4,0,0],"level":[],"level_state":{"play":2,"unlock":3},"like":{"enc64":"0","ori64":"0"},)"
-                 R"("rate":false,"ready":[0,0,0],"used_daily_by_ad":false,"version":1})",
-                 0},
-        LoadCase{"first_record_of_a_level_wins_and_counts_once",
-                 R"({"level_state":{"unlock":9,"play":5},"item":[4,4,4],"ready":[4,4,4],"level":[)"
-                 R"({"id":5,"score":10,"star":3,"play":2,"clear":1},{"id":5,"score":99,"star":1,"play":1,"clear":1},)"
-                 R"({"id":2,"score":7,"star":2,"play":1,"clear":1}]})",
-                 R"({"daily":{"enc64":"0","ori64":"0"},"fail":{"count":0,"level":0},"gold":{"enc":0,"ori":0},)"
-                 R"("item":[4,4,4],"level":[{"clear":1,"id":2,"play":1,"score":7,"star":2},)"
-                 R"({"clear":1,"id":5,"play":2,"score":10,"star":3}],"level_state":{"play":5,"unlock":9},)"
-                 R"("like":{"enc64":"0","ori64":"0"},"rate":false,"ready":[4,4,4],"used_daily_by_ad":false,"version":1})",
-                 5},
-        LoadCase{"level_records_range_checked",
-                 R"({"level_state":{"unlock":9,"play":5},"item":[4,4,4],"ready":[4,4,4],"level":[)"
-                 R"({"id":0,"star":3},{"id":-4,"star":3},{"id":900,"star":3},{"id":4,"star":9,"score":-8,"play":-1,"clear":-1},)"
-                 R"({"id":6,"star":-2,"score":3,"play":1,"clear":0}]})",
-                 R"({"daily":{"enc64":"0","ori64":"0"},"fail":{"count":0,"level":0},"gold":{"enc":0,"ori":0},)"
-                 R"("item":[4,4,4],"level":[{"clear":0,"id":4,"play":0,"score":0,"star":3},)"
-                 R"({"clear":0,"id":6,"play":1,"score":3,"star":0}],"level_state":{"play":5,"unlock":9},)"
-                 R"("like":{"enc64":"0","ori64":"0"},"rate":false,"ready":[4,4,4],"used_daily_by_ad":false,"version":1})",
-                 3},
-        LoadCase{"gold_fail_rate_like",
-                 R"({"level_state":{"unlock":9,"play":7},"item":[4,4,4],"ready":[4,4,4],"gold":{"enc":1,"ori":1500},)"
-                 R"("fail":{"level":7,"count":2},"rate":true,"like":{"ori64":"-3"}})",
-                 R"({"daily":{"enc64":"0","ori64":"0"},"fail":{"count":2,"level":7},"gold":{"enc":1500,"ori":1500},)"
-                 R"("item":[4,4,4],"level":[],"level_state":{"play":7,"unlock":9},"like":{"enc64":"-3","ori64":"-3"},)"
-                 R"("rate":true,"ready":[4,4,4],"used_daily_by_ad":false,"version":1})",
-                 0},
+        LoadCase{
+            "zero_levels_become_one_and_missing_boosters_zero", R"({"level_state":{"unlock":0}})",
+            R"({"daily":{"enc64":"0","ori64":"0"},"fail":{"count":0,"level":0},"gold":{"enc":0,"ori":0},)"
+            R"("item":[0,0,0],"level":[],"level_state":{"play":1,"unlock":1},"like":{"enc64":"0","ori64":"0"},)"
+            R"("rate":false,"ready":[0,0,0],"used_daily_by_ad":false,"version":1})",
+            0},
+        LoadCase{"negative_levels_become_one",
+                 R"({"level_state":{"unlock":-5,"play":-5},"item":[4,4,4],"ready":[4,4,4]})", kNewPlayer, 0},
+        LoadCase{
+            "levels_above_the_last_are_capped",
+            R"({"level_state":{"unlock":100000,"play":5000},"item":[4,4,4],"ready":[4,4,4]})",
+            R"({"daily":{"enc64":"0","ori64":"0"},"fail":{"count":0,"level":0},"gold":{"enc":0,"ori":0},)"
+            R"("item":[4,4,4],"level":[],"level_state":{"play":841,"unlock":841},"like":{"enc64":"0","ori64":"0"},)"
+            R"("rate":false,"ready":[4,4,4],"used_daily_by_ad":false,"version":1})",
+            0},
+        LoadCase{
+            "booster_counts_clamped_and_short_arrays_zero",
+            R"({"level_state":{"unlock":3,"play":2},"item":[7,-2],"ready":{"a":1}})",
+            R"({"daily":{"enc64":"0","ori64":"0"},"fail":{"count":0,"level":0},"gold":{"enc":0,"ori":0},)"
+            R"("item":[4,0,0],"level":[],"level_state":{"play":2,"unlock":3},"like":{"enc64":"0","ori64":"0"},)"
+            R"("rate":false,"ready":[0,0,0],"used_daily_by_ad":false,"version":1})",
+            0},
+        LoadCase{
+            "first_record_of_a_level_wins_and_counts_once",
+            R"({"level_state":{"unlock":9,"play":5},"item":[4,4,4],"ready":[4,4,4],"level":[)"
+            R"({"id":5,"score":10,"star":3,"play":2,"clear":1},{"id":5,"score":99,"star":1,"play":1,"clear":1},)"
+            R"({"id":2,"score":7,"star":2,"play":1,"clear":1}]})",
+            R"({"daily":{"enc64":"0","ori64":"0"},"fail":{"count":0,"level":0},"gold":{"enc":0,"ori":0},)"
+            R"("item":[4,4,4],"level":[{"clear":1,"id":2,"play":1,"score":7,"star":2},)"
+            R"({"clear":1,"id":5,"play":2,"score":10,"star":3}],"level_state":{"play":5,"unlock":9},)"
+            R"("like":{"enc64":"0","ori64":"0"},"rate":false,"ready":[4,4,4],"used_daily_by_ad":false,"version":1})",
+            5},
+        LoadCase{
+            "level_records_range_checked",
+            R"({"level_state":{"unlock":9,"play":5},"item":[4,4,4],"ready":[4,4,4],"level":[)"
+            R"({"id":0,"star":3},{"id":-4,"star":3},{"id":900,"star":3},{"id":4,"star":9,"score":-8,"play":-1,"clear":-1},)"
+            R"({"id":6,"star":-2,"score":3,"play":1,"clear":0}]})",
+            R"({"daily":{"enc64":"0","ori64":"0"},"fail":{"count":0,"level":0},"gold":{"enc":0,"ori":0},)"
+            R"("item":[4,4,4],"level":[{"clear":0,"id":4,"play":0,"score":0,"star":3},)"
+            R"({"clear":0,"id":6,"play":1,"score":3,"star":0}],"level_state":{"play":5,"unlock":9},)"
+            R"("like":{"enc64":"0","ori64":"0"},"rate":false,"ready":[4,4,4],"used_daily_by_ad":false,"version":1})",
+            3},
+        LoadCase{
+            "gold_fail_rate_like",
+            R"({"level_state":{"unlock":9,"play":7},"item":[4,4,4],"ready":[4,4,4],"gold":{"enc":1,"ori":1500},)"
+            R"("fail":{"level":7,"count":2},"rate":true,"like":{"ori64":"-3"}})",
+            R"({"daily":{"enc64":"0","ori64":"0"},"fail":{"count":2,"level":7},"gold":{"enc":1500,"ori":1500},)"
+            R"("item":[4,4,4],"level":[],"level_state":{"play":7,"unlock":9},"like":{"enc64":"-3","ori64":"-3"},)"
+            R"("rate":true,"ready":[4,4,4],"used_daily_by_ad":false,"version":1})",
+            0},
         LoadCase{"negative_gold_and_bad_fail_streak_reset",
                  R"({"level_state":{"unlock":1,"play":1},"item":[4,4,4],"ready":[4,4,4],"gold":{"ori":-40},)"
                  R"("fail":{"level":9000,"count":3}})",
                  kNewPlayer, 0},
-        LoadCase{"daily_text_taken_with_recent_video_flag",
+        LoadCase{
+            "daily_text_taken_with_recent_video_flag",
+            R"({"level_state":{"unlock":1,"play":1},"item":[4,4,4],"ready":[4,4,4],)"
+            R"("daily":{"enc64":"x","ori64":"1799990000"},"used_daily_by_ad":true})",
+            R"({"daily":{"enc64":"1799990000","ori64":"1799990000"},"fail":{"count":0,"level":0},)"
+            R"("gold":{"enc":0,"ori":0},"item":[4,4,4],"level":[],"level_state":{"play":1,"unlock":1},)"
+            R"("like":{"enc64":"0","ori64":"0"},"rate":false,"ready":[4,4,4],"used_daily_by_ad":true,"version":1})",
+            0},
+        LoadCase{
+            "old_video_flag_cleared",
+            R"({"level_state":{"unlock":1,"play":1},"item":[4,4,4],"ready":[4,4,4],)"
+            R"("daily":{"ori64":"1799950000"},"used_daily_by_ad":true})",
+            R"({"daily":{"enc64":"1799950000","ori64":"1799950000"},"fail":{"count":0,"level":0},)"
+            R"("gold":{"enc":0,"ori":0},"item":[4,4,4],"level":[],"level_state":{"play":1,"unlock":1},)"
+            R"("like":{"enc64":"0","ori64":"0"},"rate":false,"ready":[4,4,4],"used_daily_by_ad":false,"version":1})",
+            0},
+        LoadCase{"daily_not_a_number",
                  R"({"level_state":{"unlock":1,"play":1},"item":[4,4,4],"ready":[4,4,4],)"
-                 R"("daily":{"enc64":"x","ori64":"1799990000"},"used_daily_by_ad":true})",
-                 R"({"daily":{"enc64":"1799990000","ori64":"1799990000"},"fail":{"count":0,"level":0},)"
-                 R"("gold":{"enc":0,"ori":0},"item":[4,4,4],"level":[],"level_state":{"play":1,"unlock":1},)"
-                 R"("like":{"enc64":"0","ori64":"0"},"rate":false,"ready":[4,4,4],"used_daily_by_ad":true,"version":1})",
-                 0},
-        LoadCase{"old_video_flag_cleared",
-                 R"({"level_state":{"unlock":1,"play":1},"item":[4,4,4],"ready":[4,4,4],)"
-                 R"("daily":{"ori64":"1799950000"},"used_daily_by_ad":true})",
-                 R"({"daily":{"enc64":"1799950000","ori64":"1799950000"},"fail":{"count":0,"level":0},)"
-                 R"("gold":{"enc":0,"ori":0},"item":[4,4,4],"level":[],"level_state":{"play":1,"unlock":1},)"
-                 R"("like":{"enc64":"0","ori64":"0"},"rate":false,"ready":[4,4,4],"used_daily_by_ad":false,"version":1})",
-                 0},
-        LoadCase{"daily_not_a_number", R"({"level_state":{"unlock":1,"play":1},"item":[4,4,4],"ready":[4,4,4],)"
-                                       R"("daily":{"ori64":"abc"},"used_daily_by_ad":true})",
+                 R"("daily":{"ori64":"abc"},"used_daily_by_ad":true})",
                  kNewPlayer, 0},
-        LoadCase{"daily_a_number_instead_of_text", R"({"level_state":{"unlock":1,"play":1},"item":[4,4,4],)"
-                                                   R"("ready":[4,4,4],"daily":{"ori64":1799990000}})",
+        LoadCase{"daily_a_number_instead_of_text",
+                 R"({"level_state":{"unlock":1,"play":1},"item":[4,4,4],)"
+                 R"("ready":[4,4,4],"daily":{"ori64":1799990000}})",
                  kNewPlayer, 0},
         LoadCase{"daily_negative_or_overflowing",
                  R"({"level_state":{"unlock":1,"play":1},"item":[4,4,4],"ready":[4,4,4],)"
@@ -194,8 +206,12 @@ TEST(ProgressLoad, ValidSaveDataNeedsALevelState) {
     struct {
         const char* text;
         bool valid;
-    } cases[] = {{R"({"level_state":{}})", true}, {R"({"level_state":3})", true}, {R"({"gold":{"ori":5}})", false},
-                 {R"([])", false}, {"", false}, {R"({"level_state":null})", false}};
+    } cases[] = {{R"({"level_state":{}})", true},
+                 {R"({"level_state":3})", true},
+                 {R"({"gold":{"ori":5}})", false},
+                 {R"([])", false},
+                 {"", false},
+                 {R"({"level_state":null})", false}};
     for (const auto& c : cases) {
         json98::Json doc = json98::Json::parse(c.text);
         EXPECT_EQ(dm.IsValidSaveData(doc), c.valid) << c.text;

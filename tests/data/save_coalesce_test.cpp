@@ -49,17 +49,17 @@ TEST_P(SaveStateTest, FollowsTheThreeStates) {
     EXPECT_EQ(world.QueuedIoTasks(), GetParam().queued);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, SaveStateTest,
-                         ::testing::Values(StepCase{"idle", "", true, false, 0},
-                                           StepCase{"saving", "r", false, false, 1},
-                                           StepCase{"saving_with_one_queued", "rr", false, true, 1},
-                                           StepCase{"a_burst_queues_one", "rrrrrrrrrrr", false, true, 1},
-                                           StepCase{"built_but_not_completed", "rt", false, false, 0},
-                                           StepCase{"completed", "rtm", true, false, 0},
-                                           StepCase{"queued_save_starts_on_completion", "rrtm", false, false, 1},
-                                           StepCase{"request_after_build_waits", "rtr", false, true, 0},
-                                           StepCase{"all_done", "rrtmtm", true, false, 0}),
-                         [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SaveStateTest,
+    ::testing::Values(StepCase{"idle", "", true, false, 0}, StepCase{"saving", "r", false, false, 1},
+                      StepCase{"saving_with_one_queued", "rr", false, true, 1},
+                      StepCase{"a_burst_queues_one", "rrrrrrrrrrr", false, true, 1},
+                      StepCase{"built_but_not_completed", "rt", false, false, 0},
+                      StepCase{"completed", "rtm", true, false, 0},
+                      StepCase{"queued_save_starts_on_completion", "rrtm", false, false, 1},
+                      StepCase{"request_after_build_waits", "rtr", false, true, 0},
+                      StepCase{"all_done", "rrtmtm", true, false, 0}),
+    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 TEST(ProgressSave, TenRequestsDuringASaveGiveExactlyOneMoreSave) {
     DataWorld world;
@@ -168,9 +168,11 @@ TEST(SettingsSave, EveryRequestWritesOnce) {
     dm.SaveSettingFile();
     EXPECT_EQ(world.QueuedIoTasks(), 2u);
     world.RunIoTask();
-    EXPECT_EQ(world.ReadSaveFile(SaveSetting::kFileName), R"({"bgm":false,"fx":true,"push":true,"version":1})");
+    EXPECT_EQ(world.ReadSaveFile(SaveSetting::kFileName),
+              R"({"bgm":false,"fx":true,"push":true,"version":1})");
     world.Settle();
-    EXPECT_EQ(world.ReadSaveFile(SaveSetting::kFileName), R"({"bgm":false,"fx":false,"push":true,"version":1})");
+    EXPECT_EQ(world.ReadSaveFile(SaveSetting::kFileName),
+              R"({"bgm":false,"fx":false,"push":true,"version":1})");
 }
 
 TEST(TimeSave, WritesTheCountAndCountsOnAtOnce) {

@@ -48,12 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
     Files, SettingsLoadTest,
     ::testing::Values(SettingsCase{"no_file", nullptr, false, true, true, true, 1},
                       SettingsCase{"music_off", R"({"bgm":false})", true, false, true, true, 1},
-                      SettingsCase{"all_off", R"({"bgm":false,"fx":false,"push":false,"version":1})", true, false,
-                                   false, false, 1},
+                      SettingsCase{"all_off", R"({"bgm":false,"fx":false,"push":false,"version":1})", true,
+                                   false, false, false, 1},
                       SettingsCase{"version_kept", R"({"version":7,"fx":false})", true, true, false, true, 7},
                       SettingsCase{"damaged", R"(not json at all)", true, true, true, true, 1},
-                      SettingsCase{"wrong_kinds", R"({"bgm":1,"fx":"no","push":null})", true, false, false, true,
-                                   1}),
+                      SettingsCase{"wrong_kinds", R"({"bgm":1,"fx":"no","push":null})", true, false, false,
+                                   true, 1}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 TEST(SettingsSave, WritesTheSwitchesAsTheyWereWhenAsked) {
@@ -64,7 +64,8 @@ TEST(SettingsSave, WritesTheSwitchesAsTheyWereWhenAsked) {
     dm.SaveSettingFile();
     dm.setting.push = true;  // after the hand-off: not in this save
     world.Settle();
-    EXPECT_EQ(world.ReadSaveFile(SaveSetting::kFileName), R"({"bgm":true,"fx":true,"push":false,"version":1})");
+    EXPECT_EQ(world.ReadSaveFile(SaveSetting::kFileName),
+              R"({"bgm":true,"fx":true,"push":false,"version":1})");
     DataMgr& second = world.Start();
     EXPECT_FALSE(second.setting.push);
 }
@@ -149,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, ConsentAnswerTest,
                                            AnswerCase{"unknown_value", "en", 5, 1, -1, false},
                                            AnswerCase{"zero", "en", 0, 1, -1, false},
                                            AnswerCase{"negative", "en", -1, 1, -1, false}),
-                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ConsentAgree, IsStoredAndFlushed) {
     DataWorld world;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "data/DataMgr.h"
-#include "data/ScrambleParams.h"
 #include "data/SaveSetting.h"
+#include "data/ScrambleParams.h"
 #include "engine/core/FileUtils.h"
 #include "engine/os/Env.h"
 
@@ -63,7 +63,8 @@ void CheckRanges(const DataMgr& dm) {
     int stars = 0;
     for (const auto& [id, store] : dm.levelStores) {
         Check(id >= 1 && id <= DataMgr::kLastLevel + 1);
-        Check(store->star >= 0 && store->star <= 3 && store->score >= 0 && store->play >= 0 && store->clear >= 0);
+        Check(store->star >= 0 && store->star <= 3 && store->score >= 0 && store->play >= 0 &&
+              store->clear >= 0);
         stars += store->star;
     }
     Check(stars == dm.totalStar);
@@ -102,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         scramble::Scramble(scramble::kSaveSet, reinterpret_cast<const uint8_t*>(bytes.data()),
                            reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
     }
-    for (int i = 0; i < 3; ++i) g_env->files[i] = (mode & (1 << i)) || (mode & 7) == 0 ? bytes : std::string();
+    for (int i = 0; i < 3; ++i)
+        g_env->files[i] = (mode & (1 << i)) || (mode & 7) == 0 ? bytes : std::string();
 
     DataMgr& dm = *g_dm;
     ResetFields(dm);

@@ -61,7 +61,8 @@ TEST_F(SoundTest, EffectsWaitForThePreload) {
     Preloaded();
     const std::vector<ptest::AudioCall> preloads = audio.calls(AudioOp::PreloadEffect);
     ASSERT_EQ(preloads.size(), 45u);
-    for (int id = 0; id < SOUND_MAX; ++id) EXPECT_EQ(preloads[static_cast<size_t>(id)].file, ZoSound::sEffectFile(id));
+    for (int id = 0; id < SOUND_MAX; ++id)
+        EXPECT_EQ(preloads[static_cast<size_t>(id)].file, ZoSound::sEffectFile(id));
     sound->Play(SOUND_CLEAR);
     sound->Play(45);
     sound->Play(-3);
