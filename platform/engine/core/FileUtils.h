@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/Value.h"
+
 namespace engine {
 
 class FileUtils {
@@ -31,6 +33,10 @@ public:
     // Whole-file reads; empty when missing.
     std::string getDataFromFile(const std::string& name) const;
     std::string getStringFromFile(const std::string& name) const;
+    // Property lists (engine/ui/PlistReader.h; defined with it). Empty when the file is missing, is
+    // not a plist or has the other kind of root; each failure is noted in the asset log.
+    ValueMap getValueMapFromFile(const std::string& name) const;
+    ValueVector getValueVectorFromFile(const std::string& name) const;
 
     // No trailing separator; callers append "/data.jenc" and the like.
     std::string getWritablePath() const;
