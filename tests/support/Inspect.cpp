@@ -64,14 +64,7 @@ bool wasDrawn(const engine::Node* node) {
 }
 
 bool isPointDrawn(const engine::Node* node, const engine::Vec2& worldPoint) {
-    if (!wasDrawn(node)) return false;
-    for (const auto& e : engine::Director::getInstance()->getRenderer()->getDrawList()) {
-        if (e.node != node) continue;
-        const engine::Vec2 local = e.nodeToWorld.inverse().apply(worldPoint);
-        const engine::Size& s = node->getContentSize();
-        return engine::Rect(0, 0, s.width, s.height).containsPoint(local);
-    }
-    return false;
+    return engine::Director::getInstance()->getRenderer()->isPointDrawn(node, worldPoint);
 }
 
 engine::Rect worldRect(const engine::Node* node) {

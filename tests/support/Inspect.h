@@ -37,7 +37,8 @@ std::string dumpTree(const engine::Node* root);
 bool isEffectivelyVisible(const engine::Node* node);
 // Drawn by the last render pass.
 bool wasDrawn(const engine::Node* node);
-// Drawn by the last render pass, with the world point inside its content rectangle as drawn.
+// Drawn by the last render pass, with the world point inside its content rectangle as drawn and
+// through every clip, stencil and scissor in force where it was drawn.
 bool isPointDrawn(const engine::Node* node, const engine::Vec2& worldPoint);
 // The content rectangle in world points, now.
 engine::Rect worldRect(const engine::Node* node);

@@ -3,8 +3,9 @@
 // override update(t), and startWithTarget/stop/clone as needed (calling the base first).
 //
 // Time model, relied on by the game:
-// - An action run in tick N takes its first step in the action phase of tick N+1, or of the first
-//   later tick in which its node is running; until then it waits, paused.
+// - runAction calls startWithTarget at once (the start state is read then). The action takes its
+//   first step in the action phase of the next tick, or of the first later tick in which its node
+//   is running; until then it waits, paused.
 // - Interval actions: the first step calls update(0) and uses no time; each later step adds the
 //   scaled dt. When the elapsed time reaches the duration (elapsed + 1 µs >= duration) the action
 //   calls update(1) exactly, then is stopped, once. A duration <= 0 gives update(0) and update(1)
