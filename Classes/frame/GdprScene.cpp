@@ -85,6 +85,7 @@ void GdprScene::onEnterTransitionDidFinish() {
     }
 
     m_pAgreeBtn = engine::ui::Button::create("term/btn_term.png", "", "term/btn_term_disabled.png");
+    m_pAgreeBtn->setName("agree");
     m_pAgreeBtn->addClickEventListener([this](engine::Ref* sender) { ClickAgreeBtn(sender); });
     m_pAgreeBtn->setAnchorPoint(Vec2(0.5f, 0.0f));
     m_pAgreeBtn->setPosition(panelSize.width * 0.5f, 10.0f);
