@@ -28,8 +28,8 @@ TabLayer::TabLayer(engine::Node* owner, const engine::Size& size) : m_pOwner(own
     setContentSize(size);
 }
 
+// The node's own teardown removes the children; the list's references go here.
 TabLayer::~TabLayer() {
-    removeAllChildrenWithCleanup(true);
     for (TabButton* tab : m_listTab) tab->release();
 }
 
