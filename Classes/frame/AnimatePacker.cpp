@@ -90,7 +90,8 @@ void AnimatePacker::loadAnimations(const std::string& xmlFile) {
         } else {
             animations->addAnimation(engine::Animation::createWithSpriteFrames(found, record.delay, 1), record.name);
         }
-        nameToAnimateMap[record.name] = std::make_unique<stAnimate>(std::move(record));
+        const std::string name = record.name;
+        nameToAnimateMap[name] = std::make_unique<stAnimate>(std::move(record));
     }
 
     pathToPlistsMap[xmlFile] = std::move(sheets);
