@@ -156,9 +156,9 @@ TEST_F(ClipTest, ClipsNest) {
 }
 
 TEST_F(ClipTest, StencilEntersAndExitsWithTheClippingNode) {
-    Node* stencil = Node::create();
-    Sprite* pic = cell(stencil, {0, 0});
-    engine::RefPtr<ClippingNode> clip(ClippingNode::create(stencil));
+    engine::RefPtr<Node> stencil(Node::create());
+    Sprite* pic = cell(stencil.get(), {0, 0});
+    engine::RefPtr<ClippingNode> clip(ClippingNode::create(stencil.get()));
     pic->runAction(engine::MoveBy::create(0.1f, Vec2(10, 0)));
     step.ticks(3);
     EXPECT_FALSE(stencil->isRunning());

@@ -188,6 +188,17 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenu) {
     step.tick();
 }
 
+TEST_F(MenuTest, SelectedItemRemovedMidTouchIsNotActivated) {
+    Menu* menu = makeMenu();
+    ptest::touchBegan(0, {100, 100});
+    menu->removeChild(item_, true);
+    ptest::touchMoved(0, {101, 100});
+    ptest::touchEnded(0, {101, 100});
+    EXPECT_EQ(log_, std::vector<std::string>{"selected"});
+    EXPECT_EQ(menu->getState(), Menu::State::WAITING);
+    step.tick();
+}
+
 TEST_F(MenuTest, MenuWithoutListenerLeavesTouchesToItsOwner) {
     item_ = LoggingItem::create(Sprite::create("btn.png"), nullptr, nullptr, &log_);
     item_->setPosition(100, 100);

@@ -5,6 +5,7 @@
 #include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TextureCache.h"
 #include "UiFixture.h"
+#include "support/Inspect.h"
 
 namespace {
 
@@ -37,8 +38,12 @@ TEST_F(SpriteTest, ImageSizeComesFromManifestThenHeaderThenPlaceholder) {
         {"present but no header", "", "e.png", "not an image", {35, 35}, false, 1},
         {"missing", "", nullptr, "", {35, 35}, true, 1},
         {"one-point square", "bg/bg_black.png 2 2\n", nullptr, "", {1, 1}, false, 0},
+        {"truncated png header", "", "f.png", uitest::pngHeader(30, 50).substr(0, 20), {35, 35}, false, 1},
+        {"png of zero width", "", "g.png", uitest::pngHeader(0, 50), {35, 35}, false, 1},
+        {"jpeg cut before its frame header", "", "h.jpg", uitest::jpegHeader(90, 44).substr(0, 22), {35, 35}, false, 1},
     };
-    const char* names[] = {"play/gauge.png", "a.png", "b.png", "c.jpg", "d.png", "e.png", "nope.png", "bg/bg_black.png"};
+    const char* names[] = {"play/gauge.png", "a.png", "b.png", "c.jpg", "d.png", "e.png", "nope.png", "bg/bg_black.png",
+                           "f.png", "g.png", "h.jpg"};
     for (size_t i = 0; i < std::size(cases); ++i) {
         const SizeCase& c = cases[i];
         SCOPED_TRACE(c.what);
@@ -81,6 +86,10 @@ TEST_F(SpriteTest, MissingImageIsLoggedOnceWhileCached) {
     ASSERT_EQ(AssetLog::size(), 1u);
     EXPECT_TRUE(AssetLog::contains(AssetKind::IMAGE, "gone.png"));
     EXPECT_EQ(AssetLog::entries()[0].frame, director()->getTotalFrames());
+    scene()->addChild(a);
+    step.tick();
+    EXPECT_NE(ptest::dumpTree(scene()).find("image=\"gone.png\" placeholder"), std::string::npos)
+        << ptest::dumpTree(scene());
 }
 
 TEST_F(SpriteTest, StrictPolicyGivesNullForMissingImagesAndFrames) {

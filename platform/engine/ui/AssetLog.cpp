@@ -33,10 +33,11 @@ const char* assetKindName(AssetKind kind) {
 }
 
 void AssetLog::record(AssetKind kind, const std::string& name, const std::string& detail) {
-    // So that the director's reset empties the log; registration is a main-thread affair.
-    if (isMainThread()) ensureUiCachesRegistered();
-    // The frame count is a plain read; a worker recording mid-frame may see the previous one.
-    const uint64_t frame = Director::getInstance()->getTotalFrames();
+    // So that the director's reset empties the log; registration and the frame count belong to the
+    // main thread, and entries made elsewhere carry frame 0.
+    const bool main = isMainThread();
+    if (main) ensureUiCachesRegistered();
+    const uint64_t frame = main ? Director::getInstance()->getTotalFrames() : 0;
     std::lock_guard<std::mutex> lock(g_mutex);
     g_vEntries.push_back(AssetLogEntry{kind, name, detail, frame});
 }

@@ -28,7 +28,7 @@ struct AssetLogEntry {
     AssetKind kind;
     std::string name;    // as the caller gave it
     std::string detail;  // why: "missing", "not a dictionary", ...
-    uint64_t frame;      // the director's frame count when it was recorded
+    uint64_t frame;      // the director's frame count when it was recorded; 0 off the main thread
 };
 
 class AssetLog {

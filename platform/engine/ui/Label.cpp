@@ -37,30 +37,30 @@ Label::~Label() = default;
 
 Label* Label::create() { return createWithSystemFont("", "", 12); }
 
-Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                            const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+Label* Label::Make(Type type, const std::string& text, const std::string& font, float fontSize,
+                   const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     auto* l = make<Label>();
-    l->type_ = Type::TTF;
+    l->type_ = type;
     l->fontSize_ = fontSize;
     l->dimensions_ = dimensions;
     l->hAlign_ = hAlign;
     l->vAlign_ = vAlign;
-    l->setFontName(fontFile);
+    if (type == Type::TTF)
+        l->setFontName(font);
+    else
+        l->font_ = font;
     l->setString(text);
     return l;
 }
 
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    return Make(Type::TTF, text, fontFile, fontSize, dimensions, hAlign, vAlign);
+}
+
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
-    auto* l = make<Label>();
-    l->type_ = Type::SYSTEM;
-    l->font_ = fontName;
-    l->fontSize_ = fontSize;
-    l->dimensions_ = dimensions;
-    l->hAlign_ = hAlign;
-    l->vAlign_ = vAlign;
-    l->setString(text);
-    return l;
+    return Make(Type::SYSTEM, text, fontName, fontSize, dimensions, hAlign, vAlign);
 }
 
 Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startChar) {

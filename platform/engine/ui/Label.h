@@ -101,6 +101,8 @@ protected:
     ~Label() override;
 
 private:
+    static Label* Make(Type type, const std::string& text, const std::string& font, float fontSize,
+                       const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign);
     void Layout();
 
     Type type_ = Type::SYSTEM;

@@ -15,11 +15,6 @@ ParticleSystemQuad* ParticleSystemQuad::create(const ValueMap& dictionary, const
     auto d = dictionary.find("duration");
     p->duration_ = d == dictionary.end() ? -1.0f : d->second.asFloat();
     if (p->duration_ < 0) p->duration_ = -1;
-    auto t = dictionary.find("positionType");
-    if (t != dictionary.end()) {
-        const int v = t->second.asInt();
-        if (v >= 0 && v <= 2) p->positionType_ = PositionType(v);
-    }
     p->active_ = !p->isInert();
     return p;
 }

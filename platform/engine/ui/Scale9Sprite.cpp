@@ -3,31 +3,16 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-
-template <class F>
-Scale9Sprite* Build(F&& initFn) {
-    auto* s = new Scale9Sprite();
-    if (!initFn(s)) {
-        s->release();
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
-}
-
-}  // namespace
-
 Scale9Sprite::Scale9Sprite() = default;
 
-Scale9Sprite* Scale9Sprite::create() { return Build([](Scale9Sprite* s) { return s->init(); }); }
+Scale9Sprite* Scale9Sprite::create() { return createWith<Scale9Sprite>([](Scale9Sprite* s) { return s->init(); }); }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file) {
-    return Build([&](Scale9Sprite* s) { return s->initWithFile(file); });
+    return createWith<Scale9Sprite>([&](Scale9Sprite* s) { return s->initWithFile(file); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect, const Rect& capInsets) {
-    return Build([&](Scale9Sprite* s) {
+    return createWith<Scale9Sprite>([&](Scale9Sprite* s) {
         if (!s->initWithFile(file)) return false;
         if (rect.size.width > 0 && rect.size.height > 0) s->setTextureRect(rect);
         s->setCapInsets(capInsets);
@@ -40,7 +25,7 @@ Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const std::string& fil
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name) {
-    return Build([&](Scale9Sprite* s) { return s->initWithSpriteFrameName(name); });
+    return createWith<Scale9Sprite>([&](Scale9Sprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {

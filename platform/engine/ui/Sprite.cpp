@@ -7,41 +7,26 @@
 #include "engine/ui/TextureCache.h"
 
 namespace engine {
-namespace {
-
-template <class F>
-Sprite* Build(F&& initFn) {
-    auto* s = new Sprite();
-    if (!initFn(s)) {
-        s->release();
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
-}
-
-}  // namespace
-
 Sprite::Sprite() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
 Sprite::~Sprite() = default;
 
-Sprite* Sprite::create() { return Build([](Sprite* s) { return s->init(); }); }
-Sprite* Sprite::create(const std::string& file) { return Build([&](Sprite* s) { return s->initWithFile(file); }); }
+Sprite* Sprite::create() { return createWith<Sprite>([](Sprite* s) { return s->init(); }); }
+Sprite* Sprite::create(const std::string& file) { return createWith<Sprite>([&](Sprite* s) { return s->initWithFile(file); }); }
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
-    return Build([&](Sprite* s) {
+    return createWith<Sprite>([&](Sprite* s) {
         if (!s->initWithFile(file)) return false;
         s->setTextureRect(rect);
         return true;
     });
 }
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return Build([&](Sprite* s) { return s->initWithTexture(texture); });
+    return createWith<Sprite>([&](Sprite* s) { return s->initWithTexture(texture); });
 }
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return Build([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return createWith<Sprite>([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
-    return Build([&](Sprite* s) { return s->initWithSpriteFrameName(name); });
+    return createWith<Sprite>([&](Sprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
 bool Sprite::init() { return Node::init(); }
@@ -118,7 +103,6 @@ bool Sprite::isTiled() const {
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
-    RefPtr<SpriteFrame> keep(frame);
     frame_ = frame;
     texture_ = frame->getTexture();
     setResourceName(frame->getName(), false);

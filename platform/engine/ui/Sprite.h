@@ -21,6 +21,18 @@
 
 namespace engine {
 
+// new T, then initFn(t); autoreleased, or null (and the object gone) when initFn returns false.
+template <class T, class F>
+T* createWith(F&& initFn) {
+    T* t = new T();
+    if (!initFn(t)) {
+        t->release();
+        return nullptr;
+    }
+    t->autorelease();
+    return t;
+}
+
 class Sprite : public Node, public ProgramStateHolder {
 public:
     Sprite();

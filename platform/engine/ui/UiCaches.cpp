@@ -1,5 +1,7 @@
 #include "engine/ui/UiCaches.h"
 
+#include <mutex>
+
 #include "engine/core/Director.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/AssetLog.h"
@@ -11,18 +13,18 @@
 namespace engine {
 
 void ensureUiCachesRegistered() {
-    static bool s_bDone = false;
-    if (s_bDone) return;
-    s_bDone = true;
-    Director::getInstance()->registerCache(
-        "engine.ui",
-        [] {
-            // Each holds the next: animations hold frames, frames and states hold textures.
-            SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
-            ProgramState::removeUnusedSharedStates();
-            TextureCache::getInstance()->removeUnusedTextures();
-        },
-        &clearUiCaches);
+    static std::once_flag s_once;
+    std::call_once(s_once, [] {
+        Director::getInstance()->registerCache(
+            "engine.ui",
+            [] {
+                // Each holds the next: animations hold frames, frames and states hold textures.
+                SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+                ProgramState::removeUnusedSharedStates();
+                TextureCache::getInstance()->removeUnusedTextures();
+            },
+            &clearUiCaches);
+    });
 }
 
 void clearUiCaches() {

@@ -6,6 +6,8 @@
 // for as a number parses the way the "C" locale does whatever the process locale ("12.5", "1e3";
 // text that is no number gives 0); a map or vector asked for as anything else gives 0, false or "".
 // asValueMap and asValueVector of another type give an empty container.
+//
+// Plain values: copy them freely; a Value is used by one thread at a time.
 #include <map>
 #include <string>
 #include <vector>
