@@ -1,7 +1,7 @@
 #include "DesktopOptions.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -53,7 +53,8 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
             options->assetDir = value;
         } else if (arg == "--consent") {
             options->consent = value;
-            if (options->consent != "inside" && options->consent != "outside" && options->consent != "never") {
+            if (options->consent != "inside" && options->consent != "outside" &&
+                options->consent != "never") {
                 *error = "--consent takes inside, outside or never";
                 return false;
             }

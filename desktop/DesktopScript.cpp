@@ -25,12 +25,18 @@ engine::Node* FindByName(engine::Node* node, const std::string& name) {
 
 std::string SceneName(int type) {
     switch (type) {
-        case SCENE_INTRO: return "intro";
-        case SCENE_GDPR: return "consent";
-        case SCENE_MAIN: return "title";
-        case SCENE_MAP: return "map";
-        case SCENE_GAME: return "play";
-        default: return "scene " + std::to_string(type);
+        case SCENE_INTRO:
+            return "intro";
+        case SCENE_GDPR:
+            return "consent";
+        case SCENE_MAIN:
+            return "title";
+        case SCENE_MAP:
+            return "map";
+        case SCENE_GAME:
+            return "play";
+        default:
+            return "scene " + std::to_string(type);
     }
 }
 

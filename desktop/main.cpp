@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
 
         engine::Director* director = engine::Director::getInstance();
         nativeInit();
-        director->setView(engine::View::create("Tovanis", engine::Size(float(options.width), float(options.height))));
+        director->setView(
+            engine::View::create("Tovanis", engine::Size(float(options.width), float(options.height))));
         engine::Application* app = engine::Application::getInstance();
         app->initGLContextAttrs();
         app->applicationDidFinishLaunching();

@@ -17,7 +17,8 @@ ActionBtn::ActionBtn(const char* caption, const std::string& image, const engine
     initWithNormalSprite(engine::Sprite::create(image), nullptr, nullptr, callback);
     setCascadeOpacityEnabled(true);
     if (caption && !noCaption) {
-        m_pLabel = buttonstyle::MakeCaption(caption, fontSize, kCaptionColor, kCaptionOutline, getContentSize());
+        m_pLabel =
+            buttonstyle::MakeCaption(caption, fontSize, kCaptionColor, kCaptionOutline, getContentSize());
         addChild(m_pLabel);
     }
     if (!enabled) {
@@ -43,9 +44,9 @@ void ActionBtn::ReadyAction() {
     if (m_bReadyAction) return;
     m_bReadyAction = true;
     using namespace engine;
-    Action* pulse = RepeatForever::create(Sequence::create(ScaleTo::create(0.2f, m_fScaleX * 1.2f, m_fScaleY * 1.2f),
-                                                           ScaleTo::create(0.2f, m_fScaleX, m_fScaleY),
-                                                           DelayTime::create(0.6f)));
+    Action* pulse = RepeatForever::create(
+        Sequence::create(ScaleTo::create(0.2f, m_fScaleX * 1.2f, m_fScaleY * 1.2f),
+                         ScaleTo::create(0.2f, m_fScaleX, m_fScaleY), DelayTime::create(0.6f)));
     pulse->setTag(kTagReady);
     runAction(pulse);
 }
@@ -67,7 +68,9 @@ void ActionBtn::SetBtnText(const std::string& text) {
     if (m_pLabel) m_pLabel->setString(text);
 }
 
-void ActionBtn::StartShow() { buttonstyle::RunShow(this, [this] { EndShow(); }); }
+void ActionBtn::StartShow() {
+    buttonstyle::RunShow(this, [this] { EndShow(); });
+}
 
 void ActionBtn::StartHide() {
     setEnabled(false);

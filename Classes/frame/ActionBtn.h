@@ -20,8 +20,8 @@ public:
 
     // caption may be null; noCaption makes no caption whatever is given. A button made not
     // enabled starts disabled and fully transparent.
-    ActionBtn(const char* caption, const std::string& image, const engine::MenuCallback& callback, bool enabled,
-              float fontSize, bool noCaption);
+    ActionBtn(const char* caption, const std::string& image, const engine::MenuCallback& callback,
+              bool enabled, float fontSize, bool noCaption);
 
     void selected() override;
     void unselected() override;

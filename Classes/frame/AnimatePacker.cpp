@@ -20,9 +20,12 @@ struct stElement {
 };
 
 const stElement kElements[] = {
-    {"plist", AnimateSaxDelegator::STATE_PLIST},       {"animation", AnimateSaxDelegator::STATE_ANIMATION},
-    {"name", AnimateSaxDelegator::STATE_NAME},         {"delay", AnimateSaxDelegator::STATE_DELAY},
-    {"flipX", AnimateSaxDelegator::STATE_FLIPX},       {"flipY", AnimateSaxDelegator::STATE_FLIPY},
+    {"plist", AnimateSaxDelegator::STATE_PLIST},
+    {"animation", AnimateSaxDelegator::STATE_ANIMATION},
+    {"name", AnimateSaxDelegator::STATE_NAME},
+    {"delay", AnimateSaxDelegator::STATE_DELAY},
+    {"flipX", AnimateSaxDelegator::STATE_FLIPX},
+    {"flipY", AnimateSaxDelegator::STATE_FLIPY},
     {"spriteFrame", AnimateSaxDelegator::STATE_SPRITE_FRAME},
 };
 
@@ -48,13 +51,24 @@ void AnimateSaxDelegator::textHandler(void*, const char* s, int len) {
     if (animates.empty()) return;  // before the first animation: belongs to none
     stAnimate& last = animates.back();
     switch (state) {
-        case STATE_NAME: last.name = text; break;
+        case STATE_NAME:
+            last.name = text;
+            break;
         // Read the same in every locale.
-        case STATE_DELAY: last.delay = static_cast<float>(engine::parseNumberC(text)); break;
-        case STATE_FLIPX: last.flipX = text == "true"; break;
-        case STATE_FLIPY: last.flipY = text == "true"; break;
-        case STATE_SPRITE_FRAME: last.spriteFrames.push_back(text); break;
-        default: break;
+        case STATE_DELAY:
+            last.delay = static_cast<float>(engine::parseNumberC(text));
+            break;
+        case STATE_FLIPX:
+            last.flipX = text == "true";
+            break;
+        case STATE_FLIPY:
+            last.flipY = text == "true";
+            break;
+        case STATE_SPRITE_FRAME:
+            last.spriteFrames.push_back(text);
+            break;
+        default:
+            break;
     }
 }
 
@@ -88,7 +102,8 @@ void AnimatePacker::loadAnimations(const std::string& xmlFile) {
             // Nothing to show: callers get null for this name and skip the animation.
             animations->removeAnimation(record.name);
         } else {
-            animations->addAnimation(engine::Animation::createWithSpriteFrames(found, record.delay, 1), record.name);
+            animations->addAnimation(engine::Animation::createWithSpriteFrames(found, record.delay, 1),
+                                     record.name);
         }
         const std::string name = record.name;
         nameToAnimateMap[name] = std::make_unique<stAnimate>(std::move(record));

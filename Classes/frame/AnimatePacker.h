@@ -40,8 +40,16 @@ struct stAnimate {
 
 class AnimateSaxDelegator : public engine::SAXDelegator {
 public:
-    enum eState { STATE_NONE = 0, STATE_PLIST, STATE_ANIMATION, STATE_NAME, STATE_DELAY, STATE_FLIPX,
-                  STATE_FLIPY, STATE_SPRITE_FRAME };
+    enum eState {
+        STATE_NONE = 0,
+        STATE_PLIST,
+        STATE_ANIMATION,
+        STATE_NAME,
+        STATE_DELAY,
+        STATE_FLIPX,
+        STATE_FLIPY,
+        STATE_SPRITE_FRAME
+    };
 
     void startElement(void* ctx, const char* name, const char** atts) override;
     void endElement(void* ctx, const char* name) override;

@@ -45,7 +45,8 @@ BezierCoin::BezierCoin(ZoScene* scene, int goldPerCoin)
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
 }
 
 void BezierCoin::StartAni() {
@@ -57,7 +58,8 @@ void BezierCoin::StartAni() {
     engine::ParticleSystemQuad* burst = m_pScene->StartParticle(kRewardParticle);
     burst->setPosition(CoinStart());
     m_pScene->addChild(burst, ZoScene::kZBezierCoin);
-    burst->runAction(engine::Sequence::create(engine::DelayTime::create(0.8f), engine::RemoveSelf::create(true)));
+    burst->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.8f), engine::RemoveSelf::create(true)));
 
     for (int i = 0; i < kCoins; ++i) {
         engine::Sprite* coin = engine::Sprite::create("popup/gold.png");
@@ -82,14 +84,15 @@ void BezierCoin::StartMove(engine::Sprite* coin, int i) {
     Handle<BezierCoin> self(this);
     const float n = static_cast<float>(i);
     coin->runAction(Sequence::create(
-        DelayTime::create(0.1f + 0.01f * n), Spawn::create(BezierBy::create(0.3f, path), FadeIn::create(0.3f)),
-        DelayTime::create(0.03f * n),
+        DelayTime::create(0.1f + 0.01f * n),
+        Spawn::create(BezierBy::create(0.3f, path), FadeIn::create(0.3f)), DelayTime::create(0.03f * n),
         Spawn::create(EaseBounceOut::create(MoveTo::create(0.6f, target)), ScaleTo::create(0.4f, 1.2f)),
         CallFunc::create([self, coin] {
             if (BezierCoin* overlay = self.get()) overlay->EndMove(coin);
         })));
     if (i % 2 == 0) {
-        runAction(Sequence::create(DelayTime::create(0.7f + 0.04f * n), CallFunc::create([this] { PlaySoundGold(); })));
+        runAction(Sequence::create(DelayTime::create(0.7f + 0.04f * n),
+                                   CallFunc::create([this] { PlaySoundGold(); })));
     }
 }
 

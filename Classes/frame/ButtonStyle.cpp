@@ -19,7 +19,8 @@ engine::Label* MakeCaption(const std::string& text, float fontSize, const engine
 }
 
 void RunShow(engine::Node* button, std::function<void()> enable) {
-    button->runAction(engine::Sequence::create(engine::FadeIn::create(kFadeTime), engine::CallFunc::create(std::move(enable))));
+    button->runAction(engine::Sequence::create(engine::FadeIn::create(kFadeTime),
+                                               engine::CallFunc::create(std::move(enable))));
 }
 
 void RunHide(engine::Node* button) { button->runAction(engine::FadeOut::create(kFadeTime)); }

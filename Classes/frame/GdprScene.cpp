@@ -74,8 +74,9 @@ void GdprScene::onEnterTransitionDidFinish() {
     };
     for (const stLinkButton& link : links) {
         auto click = link.click;
-        ScaleBtn2* button = ScaleBtn2::create(nullptr, "term/btn_term.png",
-                                              [this, click](engine::Ref* sender) { (this->*click)(sender); }, true, 24.0f);
+        ScaleBtn2* button = ScaleBtn2::create(
+            nullptr, "term/btn_term.png", [this, click](engine::Ref* sender) { (this->*click)(sender); },
+            true, 24.0f);
         button->setAnchorPoint(link.anchor);
         button->setPosition(link.position);
         engine::Label* caption = Caption(ShortString(link.caption), 12.0f);

@@ -43,8 +43,8 @@ void IntroScene::onEnterTransitionDidFinish() {
         g_pSound->PreLoadBg();
         // The sound layer lives until the application's release, which waits for this task.
         ZoSound* sound = g_pSound;
-        engine::TaskPool::getInstance()->enqueue(engine::TaskPool::Kind::GENERAL, [sound] { sound->PreLoad(); },
-                                                 [](void*) {});
+        engine::TaskPool::getInstance()->enqueue(
+            engine::TaskPool::Kind::GENERAL, [sound] { sound->PreLoad(); }, [](void*) {});
     }
     runAction(engine::Sequence::create(engine::DelayTime::create(kSplashSeconds),
                                        engine::CallFunc::create([this] { GoChangeScene(); })));

@@ -21,8 +21,8 @@ void MainScene::onEnterTransitionDidFinish() {
     addChild(logo);
     logo->release();
 
-    ScaleBtn2* play = ScaleBtn2::create(nullptr, "popup/btn_play.png", [this](engine::Ref* sender) { ClickPlay(sender); },
-                                        true, 24.0f);
+    ScaleBtn2* play = ScaleBtn2::create(
+        nullptr, "popup/btn_play.png", [this](engine::Ref* sender) { ClickPlay(sender); }, true, 24.0f);
     play->setName("play");
     play->setPosition(g_WinCenter.x, g_WinCenter.y - 160.0f);
     addChild(play);

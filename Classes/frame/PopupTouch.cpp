@@ -21,7 +21,8 @@ void SwallowWhileShown(engine::Node* popup) {
     listener->onTouchBegan = [popup](engine::Touch* touch, engine::Event*) {
         return touch->getID() == 0 && IsShown(popup);
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, popup);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  popup);
 }
 
 }  // namespace popuptouch

@@ -10,12 +10,13 @@ const engine::Color4B kCaptionColor(255, 239, 182, 255);
 const engine::Color4B kCaptionOutline(113, 92, 19, 255);
 }  // namespace
 
-ScaleBtn::ScaleBtn(const char* caption, const std::string& image, const engine::MenuCallback& callback, bool enabled,
-                   float fontSize) {
+ScaleBtn::ScaleBtn(const char* caption, const std::string& image, const engine::MenuCallback& callback,
+                   bool enabled, float fontSize) {
     initWithNormalSprite(engine::Sprite::create(image), nullptr, nullptr, callback);
     setCascadeOpacityEnabled(true);
     if (caption) {
-        m_pLabel = buttonstyle::MakeCaption(caption, fontSize, kCaptionColor, kCaptionOutline, getContentSize());
+        m_pLabel =
+            buttonstyle::MakeCaption(caption, fontSize, kCaptionColor, kCaptionOutline, getContentSize());
         addChild(m_pLabel);
     }
     if (!enabled) {
@@ -41,7 +42,9 @@ void ScaleBtn::unselected() {
     ScaleTo(1.0f);
 }
 
-void ScaleBtn::StartShow() { buttonstyle::RunShow(this, [this] { EndShow(); }); }
+void ScaleBtn::StartShow() {
+    buttonstyle::RunShow(this, [this] { EndShow(); });
+}
 
 void ScaleBtn::StartHide() {
     setEnabled(false);

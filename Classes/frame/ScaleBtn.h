@@ -16,8 +16,8 @@ public:
     static constexpr int kTagPress = 1;
 
     // caption may be null. A button made not enabled starts disabled and fully transparent.
-    ScaleBtn(const char* caption, const std::string& image, const engine::MenuCallback& callback, bool enabled,
-             float fontSize);
+    ScaleBtn(const char* caption, const std::string& image, const engine::MenuCallback& callback,
+             bool enabled, float fontSize);
 
     void selected() override;
     void unselected() override;

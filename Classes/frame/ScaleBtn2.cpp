@@ -35,7 +35,9 @@ ScaleBtn2* ScaleBtn2::create(const char* caption, const std::string& image, cons
     return button;
 }
 
-void ScaleBtn2::StartShow() { buttonstyle::RunShow(this, [this] { EndShow(); }); }
+void ScaleBtn2::StartShow() {
+    buttonstyle::RunShow(this, [this] { EndShow(); });
+}
 
 void ScaleBtn2::StartHide() {
     setEnabled(false);

@@ -20,7 +20,8 @@ public:
     using Callback = std::function<void(int id, bool selected)>;
 
     // bgImage may be null.
-    TabButton(const std::string& image, const char* bgImage, int id, Callback callback, const engine::Size& size);
+    TabButton(const std::string& image, const char* bgImage, int id, Callback callback,
+              const engine::Size& size);
 
     void SetSelect(bool selected) { m_bSelect = selected; }
     bool IsSelect() const { return m_bSelect; }

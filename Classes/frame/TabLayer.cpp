@@ -49,7 +49,8 @@ void TabLayer::onEnter() {
     m_pListener = engine::EventListenerTouchOneByOne::create();
     m_pListener->setSwallowTouches(true);
     m_pListener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return TouchBegan(touch); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pListener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pListener,
+                                                                                                  this);
 }
 
 void TabLayer::onExit() {
@@ -59,9 +60,11 @@ void TabLayer::onExit() {
 }
 
 bool TabLayer::TouchBegan(engine::Touch* touch) {
-    if (!IsPlayerTurn() || !m_pOwner || !m_pOwner->isVisible() || !isVisible() || touch->getID() != 0) return false;
+    if (!IsPlayerTurn() || !m_pOwner || !m_pOwner->isVisible() || !isVisible() || touch->getID() != 0)
+        return false;
     const engine::Vec2 local = convertTouchToNodeSpace(touch);
-    if (!engine::Rect(0.0f, 0.0f, getContentSize().width, getContentSize().height).containsPoint(local)) return false;
+    if (!engine::Rect(0.0f, 0.0f, getContentSize().width, getContentSize().height).containsPoint(local))
+        return false;
     for (TabButton* tab : m_listTab) {
         if (tab->rect().containsPoint(tab->convertTouchToNodeSpace(touch))) {
             SetSelect(tab, true);

@@ -47,12 +47,14 @@ bool VignetteSprite::InitVignette(float width, float height) {
         setProgramState(nullptr);
         LoadVignetteShader();
     });
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
     return true;
 }
 
 void VignetteSprite::LoadVignetteShader() {
-    engine::ShaderProgram* program = engine::ShaderProgram::createWithFilenames(kVertexShader, kFragmentShader);
+    engine::ShaderProgram* program =
+        engine::ShaderProgram::createWithFilenames(kVertexShader, kFragmentShader);
     if (!program) return;
     setProgramState(engine::ProgramState::getOrCreate(program));
 }
@@ -79,7 +81,8 @@ void VignetteSprite::SetStageShadow(std::function<void()> callback, float delay)
 void VignetteSprite::EndStageShadow() { ZoScene::s_bChangeScene = false; }
 
 void VignetteSprite::setResolution(float factor) {
-    resolution = engine::Size(g_WinSize.width * factor * g_fScaleFactorX, g_WinSize.height * factor * g_fScaleFactorY);
+    resolution =
+        engine::Size(g_WinSize.width * factor * g_fScaleFactorX, g_WinSize.height * factor * g_fScaleFactorY);
     if (engine::ProgramState* state = getProgramState())
         state->setUniformVec2("resolution", engine::Vec2(resolution.width, resolution.height));
 }

@@ -46,8 +46,8 @@ void ZoScene::onEnter() {
     m_pKeyListener->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
         onKeyReleased(code, event);
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pKeyListener,
-                                                                                                 this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        m_pKeyListener, this);
 }
 
 void ZoScene::onEnterTransitionDidFinish() {
@@ -132,11 +132,20 @@ void ZoScene::ChangeShadowScene(int type, int argument) {
 void ZoScene::ChangeScene(int type, int argument) {
     ZoScene* next = nullptr;
     switch (type) {
-        case SCENE_GDPR: next = new GdprScene(type, argument); break;
-        case SCENE_MAIN: next = new MainScene(type, argument); break;
-        case SCENE_MAP: next = new MapScene(type, argument); break;
-        case SCENE_GAME: next = new GameScene(type, argument); break;
-        default: return;
+        case SCENE_GDPR:
+            next = new GdprScene(type, argument);
+            break;
+        case SCENE_MAIN:
+            next = new MainScene(type, argument);
+            break;
+        case SCENE_MAP:
+            next = new MapScene(type, argument);
+            break;
+        case SCENE_GAME:
+            next = new GameScene(type, argument);
+            break;
+        default:
+            return;
     }
     next->init();
     engine::Director::getInstance()->replaceScene(next);

@@ -199,6 +199,6 @@ private:
     static void sPollQuit(int64_t startMicros);
 
     engine::EventListenerKeyboard* m_pKeyListener = nullptr;  // registered while on stage
-    std::function<void()> m_fnGoldEnd;  // the end step of the running gold count
-    bool m_bRewardClosed = false;       // the video closed before its reward overlay existed
+    std::function<void()> m_fnGoldEnd;                        // the end step of the running gold count
+    bool m_bRewardClosed = false;  // the video closed before its reward overlay existed
 };

@@ -76,9 +76,11 @@ std::vector<stColorRun> SplitColorRuns(const std::string& text, const std::strin
 
 engine::Label* ZoScene::sCreateLabel(const std::string& text, float size, const engine::Size& dimensions,
                                      engine::TextHAlignment hAlign, engine::TextVAlignment vAlign) {
-    if (!g_pDataMgr) return engine::Label::createWithSystemFont(text, kFallbackFamily, size, dimensions, hAlign, vAlign);
+    if (!g_pDataMgr)
+        return engine::Label::createWithSystemFont(text, kFallbackFamily, size, dimensions, hAlign, vAlign);
     if (g_pDataMgr->useSystemFont)
-        return engine::Label::createWithSystemFont(text, g_pDataMgr->fontName, size, dimensions, hAlign, vAlign);
+        return engine::Label::createWithSystemFont(text, g_pDataMgr->fontName, size, dimensions, hAlign,
+                                                   vAlign);
     return engine::Label::createWithTTF(text, g_pDataMgr->fontName, size, dimensions, hAlign, vAlign);
 }
 

@@ -154,7 +154,8 @@ void ZoScene::ShowBgBlack(bool show, bool fade) {
         m_pBgBlack->setOpacity(0);
         m_pBgBlack->runAction(engine::FadeIn::create(0.5f));
     } else {
-        m_pBgBlack->runAction(engine::Sequence::create(engine::FadeOut::create(0.5f), engine::Hide::create()));
+        m_pBgBlack->runAction(
+            engine::Sequence::create(engine::FadeOut::create(0.5f), engine::Hide::create()));
     }
 }
 
@@ -202,7 +203,8 @@ engine::ParticleSystemQuad* ZoScene::StartParticle(const std::string& path) {
 }
 
 void ZoScene::GetLoadSpriteFramesAddRefCount() {
-    const std::map<std::string, engine::SpriteFrame*>& loaded = engine::SpriteFrameCache::getInstance()->getSpriteFrames();
+    const std::map<std::string, engine::SpriteFrame*>& loaded =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrames();
     for (const auto& entry : loaded) entry.second->retain();
     ReleaseKeptFrames();
     m_mapSpriteFrames = loaded;

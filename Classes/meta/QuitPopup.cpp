@@ -37,17 +37,19 @@ QuitPopup::QuitPopup(ZoScene* scene) : m_pScene(scene) {
     addChild(panel);
     const engine::Size size = panel->getContentSize();
 
-    engine::Label* message = ZoScene::sCreateLabel(g_pDataMgr ? g_pDataMgr->GetLongString(34) : "", 14.0f,
-                                                   engine::Size(240.0f, 54.0f), engine::TextHAlignment::CENTER,
-                                                   engine::TextVAlignment::CENTER);
+    engine::Label* message = ZoScene::sCreateLabel(
+        g_pDataMgr ? g_pDataMgr->GetLongString(34) : "", 14.0f, engine::Size(240.0f, 54.0f),
+        engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     message->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     message->setPosition(size.width * 0.5f, 140.0f);
     panel->addChild(message);
 
-    m_pPlayBtn = MakeButton("popup/x.png", engine::Vec2(84.0f, 82.0f), [this](engine::Ref* s) { ClickPlay(s); });
+    m_pPlayBtn =
+        MakeButton("popup/x.png", engine::Vec2(84.0f, 82.0f), [this](engine::Ref* s) { ClickPlay(s); });
     m_pPlayBtn->setName("keep");
     panel->addChild(m_pPlayBtn);
-    m_pQuitBtn = MakeButton("popup/o.png", engine::Vec2(196.0f, 82.0f), [this](engine::Ref* s) { ClickQuit(s); });
+    m_pQuitBtn =
+        MakeButton("popup/o.png", engine::Vec2(196.0f, 82.0f), [this](engine::Ref* s) { ClickQuit(s); });
     m_pQuitBtn->setName("quit");
     panel->addChild(m_pQuitBtn);
 

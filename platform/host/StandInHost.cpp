@@ -17,7 +17,9 @@ HostCall MakeCall(HostCall::Kind kind) {
     return c;
 }
 
-int64_t MicrosOf(double seconds) { return seconds > 0 ? static_cast<int64_t>(std::llround(seconds * 1e6)) : 0; }
+int64_t MicrosOf(double seconds) {
+    return seconds > 0 ? static_cast<int64_t>(std::llround(seconds * 1e6)) : 0;
+}
 
 }  // namespace
 
@@ -35,7 +37,9 @@ StandInHost::~StandInHost() {
 
 // ---- Script ----
 
-void StandInHost::answerCommand3(int value, double delaySeconds) { answerCommand3Repeatedly({value}, delaySeconds); }
+void StandInHost::answerCommand3(int value, double delaySeconds) {
+    answerCommand3Repeatedly({value}, delaySeconds);
+}
 
 void StandInHost::answerCommand3Repeatedly(const std::vector<int>& values, double delaySeconds,
                                            double spacingSeconds) {

@@ -47,7 +47,8 @@ TEST(DesktopHost, AsksForConsentInsideTheRegionAndRemembersTheAgreement) {
     ptest::TempDir data;
     const HostRun first = RunHost("--data " + data.path() + " --consent inside --frames 1800");
     EXPECT_EQ(first.status, 0) << first.output;
-    EXPECT_NE(first.output.find("scene: intro\nscene: consent\nscene: title\n"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("scene: intro\nscene: consent\nscene: title\n"), std::string::npos)
+        << first.output;
     std::ifstream store(data.file("kvstore.json"));
     const std::string values((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
     EXPECT_NE(values.find("\"agree\":true"), std::string::npos) << values;

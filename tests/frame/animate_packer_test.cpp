@@ -19,7 +19,8 @@ using engine::AnimationCache;
 using engine::SpriteFrameCache;
 
 std::string Sheet(const std::string& texture, std::initializer_list<const char*> frames) {
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>";
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>";
     int y = 0;
     for (const char* f : frames) {
         s += std::string("<key>") + f + "</key><dict><key>frame</key><string>{{0," + std::to_string(y) +
@@ -31,8 +32,8 @@ std::string Sheet(const std::string& texture, std::initializer_list<const char*>
 
 std::string Animation(const char* name, const char* delay, std::initializer_list<const char*> frames,
                       const char* flipX = "false") {
-    std::string s = std::string("<animation><name>") + name + "</name><delay>" + delay + "</delay><flipX>" + flipX +
-                    "</flipX><flipY>true</flipY>";
+    std::string s = std::string("<animation><name>") + name + "</name><delay>" + delay + "</delay><flipX>" +
+                    flipX + "</flipX><flipY>true</flipY>";
     for (const char* f : frames) s += std::string("<spriteFrame>") + f + "</spriteFrame>";
     return s + "</animation>";
 }
@@ -51,7 +52,9 @@ protected:
         Singleton<AnimatePacker>::destroyInstance();
         EngineTest::TearDown();
     }
-    void put(const std::string& path, const std::string& bytes) { env().putFile(env().assetRoot() + "/" + path, bytes); }
+    void put(const std::string& path, const std::string& bytes) {
+        env().putFile(env().assetRoot() + "/" + path, bytes);
+    }
     void putList(const std::string& path, const std::string& body) {
         put(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pack>\n" + body + "\n</pack>\n");
     }
@@ -95,7 +98,8 @@ TEST_F(Packer, LoadsSheetsAndAnimationsThatGiveANewActionEachTime) {
 
 TEST_F(Packer, FlipsAreTrueOnlyForTheExactWord) {
     putList("fx/one.xml", "<plist>a.plist</plist>" + Animation("x1", "0.1", {"a1.png"}, "true") +
-                              Animation("x2", "0.1", {"a1.png"}, "True") + Animation("x3", "0.1", {"a1.png"}, "true ") +
+                              Animation("x2", "0.1", {"a1.png"}, "True") +
+                              Animation("x3", "0.1", {"a1.png"}, "true ") +
                               Animation("x4", "0.1", {"a1.png"}, "yes"));
     packer->loadAnimations("fx/one.xml");
     EXPECT_TRUE(AnimatePacker::nameToAnimateMap.at("x1")->flipX);
@@ -119,7 +123,8 @@ TEST_F(Packer, OnlyTextRightAfterAKnownStartTagCounts) {
 }
 
 TEST_F(Packer, MissingFramesAreSkippedAndAnAnimationWithoutFramesIsNotCached) {
-    putList("fx/one.xml", "<plist>a.plist</plist>" + Animation("some", "0.1", {"a1.png", "zz.png", "a2.png"}) +
+    putList("fx/one.xml", "<plist>a.plist</plist>" +
+                              Animation("some", "0.1", {"a1.png", "zz.png", "a2.png"}) +
                               Animation("none", "0.1", {"zz.png"}));
     packer->loadAnimations("fx/one.xml");
     ASSERT_NE(AnimationCache::getInstance()->getAnimation("some"), nullptr);
@@ -159,14 +164,14 @@ TEST_F(Packer, ThePackagedListsHoldEveryAnimationTheScreensAskFor) {
         SCOPED_TRACE(round);
         packer->loadAnimations("px/spline.xml");
         packer->loadAnimations("px/effect.xml");
-        for (const char* name : {"spline_1", "spline_2", "spline_3", "spline_4", "light_short", "light_1", "light_2",
-                                 "light_3", "bubble2"}) {
+        for (const char* name : {"spline_1", "spline_2", "spline_3", "spline_4", "light_short", "light_1",
+                                 "light_2", "light_3", "bubble2"}) {
             engine::Animate* animate = packer->getAnimate(name);
             ASSERT_NE(animate, nullptr) << name;
             EXPECT_GT(animate->getDuration(), 0.0f) << name;
         }
-        for (const char* frame : {"eff_rainbow_s_1.png", "eff_rainbow_1.png", "eff_rainbow_4.png", "eff_rainbow_5.png",
-                                  "bubble_21.png"})
+        for (const char* frame : {"eff_rainbow_s_1.png", "eff_rainbow_1.png", "eff_rainbow_4.png",
+                                  "eff_rainbow_5.png", "bubble_21.png"})
             EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName(frame), nullptr) << frame;
         packer->freeAnimations("px/spline.xml");
         packer->freeAnimations("px/effect.xml");

@@ -109,19 +109,18 @@ TEST_P(ScreenMetrics, FollowTheScreensShape) {
     EXPECT_EQ(g_iSafeBottomY, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, ScreenMetrics,
-    testing::Values(
-        // Taller than 1.5: the width is 320 points and the height follows.
-        MetricsCase{1080, 1920, false, Size(320, 568.9f), 44.4f, 3.375f, 3.375f},
-        MetricsCase{720, 1280, false, Size(320, 568.9f), 44.4f, 2.25f, 2.25f},
-        MetricsCase{1440, 3200, false, Size(320, 711.1f), 115.6f, 4.5f, 4.5f},
-        // Exactly 1.5: fixed width, and the window is the design size.
-        MetricsCase{640, 960, false, Size(320, 480), 0, 2, 2},
-        // Below 1.5: stretched on both axes.
-        MetricsCase{1536, 2048, true, Size(320, 480), 0, 4.8f, 4.2667f},
-        MetricsCase{768, 1024, true, Size(320, 480), 0, 2.4f, 2.1333f},
-        MetricsCase{1200, 1600, true, Size(320, 480), 0, 3.75f, 3.3333f}));
+INSTANTIATE_TEST_SUITE_P(Frames, ScreenMetrics,
+                         testing::Values(
+                             // Taller than 1.5: the width is 320 points and the height follows.
+                             MetricsCase{1080, 1920, false, Size(320, 568.9f), 44.4f, 3.375f, 3.375f},
+                             MetricsCase{720, 1280, false, Size(320, 568.9f), 44.4f, 2.25f, 2.25f},
+                             MetricsCase{1440, 3200, false, Size(320, 711.1f), 115.6f, 4.5f, 4.5f},
+                             // Exactly 1.5: fixed width, and the window is the design size.
+                             MetricsCase{640, 960, false, Size(320, 480), 0, 2, 2},
+                             // Below 1.5: stretched on both axes.
+                             MetricsCase{1536, 2048, true, Size(320, 480), 0, 4.8f, 4.2667f},
+                             MetricsCase{768, 1024, true, Size(320, 480), 0, 2.4f, 2.1333f},
+                             MetricsCase{1200, 1600, true, Size(320, 480), 0, 3.75f, 3.3333f}));
 
 TEST_F(AppTest, AHostStatusReachesTheDataManagerOnTheMainThreadAtTheNextFrame) {
     host.neverAnswerCommand3();

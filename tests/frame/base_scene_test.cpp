@@ -2,6 +2,7 @@
 // frames and the cloud apply.
 #include <gtest/gtest.h>
 
+#include "WidgetTest.h"
 #include "data/DataMgr.h"
 #include "data/json98.h"
 #include "engine/core/Director.h"
@@ -17,7 +18,6 @@
 #include "frame/ZoSound.h"
 #include "services/SdkBoxMgr.h"
 #include "support/Inject.h"
-#include "WidgetTest.h"
 
 namespace {
 
@@ -179,7 +179,8 @@ TEST_F(BaseScene, ACloudDocumentIsAppliedOnlyWhenValidAndTheMapReloadsEitherWay)
     EXPECT_EQ(g_pDataMgr->gold, 5) << "no level_state: the local progress stays";
     ASSERT_TRUE(runUntilSceneReady(SCENE_MAP));
 
-    *SdkBoxMgr::s_pJsonData = json98::Json::parse("{\"level_state\":{\"unlock\":12,\"play\":3},\"gold\":{\"ori\":70}}");
+    *SdkBoxMgr::s_pJsonData =
+        json98::Json::parse("{\"level_state\":{\"unlock\":12,\"play\":3},\"gold\":{\"ori\":70}}");
     current()->ApplyLoadCloud();
     EXPECT_EQ(g_pDataMgr->gold, 70);
     EXPECT_EQ(g_pDataMgr->unlockLevel, 12);

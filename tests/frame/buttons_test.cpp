@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "WidgetTest.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
@@ -18,7 +19,6 @@
 #include "frame/TabButton.h"
 #include "frame/TabLayer.h"
 #include "support/Inject.h"
-#include "WidgetTest.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ protected:
 };
 
 TEST_F(Buttons, AnActionButtonSquashesOnceForQuickPresses) {
-    ActionBtn* button = inMenu(new ActionBtn("Go", "popup/btn_play.png", [this](engine::Ref*) { ++clicked; }, true, 16, false));
+    ActionBtn* button = inMenu(new ActionBtn(
+        "Go", "popup/btn_play.png", [this](engine::Ref*) { ++clicked; }, true, 16, false));
     ASSERT_NE(button->m_pLabel, nullptr);
     EXPECT_EQ(button->m_pLabel->getString(), "Go");
     EXPECT_EQ(button->m_pLabel->getTextColor(), engine::Color4B(197, 154, 0, 255));
@@ -88,7 +89,8 @@ TEST_F(Buttons, NoCaptionMeansNoneWhateverIsGiven) {
 }
 
 TEST_F(Buttons, AScaleButtonGrowsWhilePressed) {
-    ScaleBtn* button = inMenu(new ScaleBtn("OK", "popup/btn_play.png", [this](engine::Ref*) { ++clicked; }, true, 16));
+    ScaleBtn* button = inMenu(new ScaleBtn(
+        "OK", "popup/btn_play.png", [this](engine::Ref*) { ++clicked; }, true, 16));
     ASSERT_NE(button->m_pLabel, nullptr);
     EXPECT_EQ(button->m_pLabel->getTextColor(), engine::Color4B(255, 239, 182, 255));
     ptest::touchBegan(0, g_WinCenter);
@@ -103,7 +105,8 @@ TEST_F(Buttons, AScaleButtonGrowsWhilePressed) {
 }
 
 TEST_F(Buttons, PushButtonsMadeDisabledStartHiddenAndShowOnlyAfterTheFade) {
-    ScaleBtn* item = inMenu(new ScaleBtn(nullptr, "popup/btn_play.png", [this](engine::Ref*) { ++clicked; }, false, 16));
+    ScaleBtn* item = inMenu(new ScaleBtn(
+        nullptr, "popup/btn_play.png", [this](engine::Ref*) { ++clicked; }, false, 16));
     EXPECT_FALSE(item->isEnabled());
     EXPECT_EQ(item->getOpacity(), 0);
     press(g_WinCenter);
@@ -127,7 +130,8 @@ TEST_F(Buttons, PushButtonsMadeDisabledStartHiddenAndShowOnlyAfterTheFade) {
 }
 
 TEST_F(Buttons, TheButtonWidgetCarriesTheCaptionStyleAndKeepsItsLookWhenDisabled) {
-    ScaleBtn2* button = ScaleBtn2::create("Play", "popup/btn_play.png", [this](engine::Ref*) { ++clicked; }, true, 20);
+    ScaleBtn2* button = ScaleBtn2::create(
+        "Play", "popup/btn_play.png", [this](engine::Ref*) { ++clicked; }, true, 20);
     button->setPosition(100, 100);
     screen()->addChild(button);
     EXPECT_EQ(button->getTitleText(), "Play");
@@ -285,8 +289,9 @@ protected:
         screen()->addChild(bar);
         bar->release();
         for (int i = 0; i < 3; ++i) {
-            auto* tab = new TabButton("item/no_1.png", "item/no_0.png", i,
-                                      [this](int id, bool on) { reports.emplace_back(id, on); }, engine::Size(60, 60));
+            auto* tab = new TabButton(
+                "item/no_1.png", "item/no_0.png", i,
+                [this](int id, bool on) { reports.emplace_back(id, on); }, engine::Size(60, 60));
             tab->setPosition(62.0f * i, 0);
             bar->AddTab(tab);
             tabs.push_back(tab);

@@ -208,7 +208,8 @@ TEST_F(ConsentScreen, LinksOpenThePagesOfTheLanguage) {
     engine::TaskPool::getInstance()->waitIdle();  // the effects' preload, on its worker
     scene->ClickTermsBtn(nullptr);
     scene->ClickPolicyBtn(scene);
-    EXPECT_EQ(host.urls(), (std::vector<std::string>{buildsettings::kTermsUrlKorean, buildsettings::kPrivacyUrlKorean}));
+    EXPECT_EQ(host.urls(),
+              (std::vector<std::string>{buildsettings::kTermsUrlKorean, buildsettings::kPrivacyUrlKorean}));
     // Only a press with a sender clicks.
     EXPECT_EQ(audio.count(ptest::AudioOp::PlayEffect, "sound_ogg/button_click.ogg"), 1) << audio.dump();
 }

@@ -55,7 +55,8 @@ TEST_F(CustomActions, MovePathTakesEqualTimePerSegment) {
         Node* n = addNode(Vec2(3, 3));
         n->runAction(MovePath::create(1.0f, path({Vec2(0, 0), Vec2(0, 100), Vec2(100, 100)})));
         play(c.at);
-        EXPECT_TRUE(n->getPosition().fuzzyEquals(c.expected, 0.01f)) << n->getPosition().x << ", " << n->getPosition().y;
+        EXPECT_TRUE(n->getPosition().fuzzyEquals(c.expected, 0.01f))
+            << n->getPosition().x << ", " << n->getPosition().y;
         n->removeFromParent();
     }
 }
@@ -94,11 +95,19 @@ TEST_F(CustomActions, ScrollingNumberReportsTruncatedStepsAndExactlyTheEnd) {
         float t;
         int expected;
     } cases[] = {
-        {100, 0, 0.0f, 100}, {100, 0, 0.5f, 50}, {100, 0, 1.0f, 0},   {0, 3, 0.0f, 0},
-        {0, 3, 0.3f, 0},     {0, 3, 0.4f, 1},    {0, 3, 0.7f, 2},     {0, 3, 1.0f, 3},
+        {100, 0, 0.0f, 100},
+        {100, 0, 0.5f, 50},
+        {100, 0, 1.0f, 0},
+        {0, 3, 0.0f, 0},
+        {0, 3, 0.3f, 0},
+        {0, 3, 0.4f, 1},
+        {0, 3, 0.7f, 2},
+        {0, 3, 1.0f, 3},
         // Beyond single precision, and a span wider than an int.
-        {0, 20000001, 1.0f, 20000001}, {0, 20000001, 0.5f, 10000000},
-        {-2000000000, 2000000000, 0.5f, 0}, {2000000000, -2000000000, 1.0f, -2000000000},
+        {0, 20000001, 1.0f, 20000001},
+        {0, 20000001, 0.5f, 10000000},
+        {-2000000000, 2000000000, 0.5f, 0},
+        {2000000000, -2000000000, 1.0f, -2000000000},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ScrollingNumberAction::sValueAt(c.from, c.to, c.t), c.expected)
@@ -248,7 +257,8 @@ TEST_F(CustomActions, MyMoveToCallsBackWhenItStopsEarlyOrAtItsEnd) {
     EXPECT_EQ(calls, 1);
 
     Node* b = addNode();
-    engine::Action* move = b->runAction(MyMoveTo::create(1.0f, Vec2(10, 0), engine::CallFunc::create([&] { ++calls; })));
+    engine::Action* move =
+        b->runAction(MyMoveTo::create(1.0f, Vec2(10, 0), engine::CallFunc::create([&] { ++calls; })));
     play(0.2);
     b->stopAction(move);
     EXPECT_EQ(calls, 2);

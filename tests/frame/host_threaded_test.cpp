@@ -27,8 +27,8 @@ std::vector<Received> g_received;
 
 void RecordArgInt1(int command, int value) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_received.push_back({command, value, std::this_thread::get_id(),
-                          engine::Director::getInstance()->getTotalFrames()});
+    g_received.push_back(
+        {command, value, std::this_thread::get_id(), engine::Director::getInstance()->getTotalFrames()});
 }
 
 std::vector<Received> Received_() {

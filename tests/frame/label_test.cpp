@@ -1,10 +1,11 @@
 // The label factory and the colour markup.
+#include "engine/ui/Label.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "data/DataMgr.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "frame/ZoScene.h"
 #include "support/GameTest.h"
@@ -33,8 +34,8 @@ protected:
 };
 
 TEST_F(Labels, TheGameFontFollowsTheLanguage) {
-    engine::Label* ttf = ZoScene::sCreateLabel("Play", 14, engine::Size(100, 0), engine::TextHAlignment::CENTER,
-                                               engine::TextVAlignment::CENTER);
+    engine::Label* ttf = ZoScene::sCreateLabel(
+        "Play", 14, engine::Size(100, 0), engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     EXPECT_EQ(ttf->getLabelType(), engine::Label::Type::TTF);
     EXPECT_EQ(ttf->getFontName(), g_pDataMgr->fontName);
     EXPECT_FLOAT_EQ(ttf->getFontSize(), 14);
@@ -81,11 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Markup,
     testing::Values(
         // Letters 5 to 7, counting from 0, carry colour 2.
-        MarkupCase{"NumberBetweenClosingTags", "Gold <c2>120<c2> more", "Gold 120 more",
+        MarkupCase{"NumberBetweenClosingTags",
+                   "Gold <c2>120<c2> more",
+                   "Gold 120 more",
                    {0, 0, 0, 0, 0, 2, 2, 2, 0, 0, 0, 0, 0}},
         MarkupCase{"AnotherDigitOpensTheNextRun", "<c1>a<c3>b", "ab", {1, 3}},
         MarkupCase{"NoTags", "plain", "plain", {0, 0, 0, 0, 0}},
-        MarkupCase{"TwoByteLetterIsOneLetter", "<c4>\xC3\xA9t\xC3\xA9<c4>!", "\xC3\xA9t\xC3\xA9!", {4, 4, 4, 0}},
+        MarkupCase{
+            "TwoByteLetterIsOneLetter", "<c4>\xC3\xA9t\xC3\xA9<c4>!", "\xC3\xA9t\xC3\xA9!", {4, 4, 4, 0}},
         MarkupCase{"DigitsFromSixReadAsColourZero", "<c7>ab<c7>", "ab", {0, 0}},
         MarkupCase{"ANonDigitIsColourZero", "<cx>ab<cx>c", "abc", {0, 0, 0}},
         MarkupCase{"AnOpenRunToTheEnd", "x<c5>yz", "xyz", {0, 5, 5}},

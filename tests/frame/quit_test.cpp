@@ -55,8 +55,10 @@ TEST_F(Quit, TheQuitButtonEndsTheAppWithTheSettingsOnDisk) {
 
     // The title left the stage (and stopped its music) before the sound layer went.
     const std::vector<ptest::AudioCall> calls = audio.calls();
-    auto stop = std::find_if(calls.rbegin(), calls.rend(), [](const ptest::AudioCall& c) { return c.op == AudioOp::StopMusic; });
-    auto end = std::find_if(calls.begin(), calls.end(), [](const ptest::AudioCall& c) { return c.op == AudioOp::End; });
+    auto stop = std::find_if(calls.rbegin(), calls.rend(),
+                             [](const ptest::AudioCall& c) { return c.op == AudioOp::StopMusic; });
+    auto end = std::find_if(calls.begin(), calls.end(),
+                            [](const ptest::AudioCall& c) { return c.op == AudioOp::End; });
     ASSERT_NE(stop, calls.rend());
     ASSERT_NE(end, calls.end());
     EXPECT_LT(std::distance(calls.begin(), stop.base()) - 1, std::distance(calls.begin(), end));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "WidgetTest.h"
 #include "data/DataMgr.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -13,7 +14,6 @@
 #include "meta/DailyPopup.h"
 #include "support/Inject.h"
 #include "support/UiInspect.h"
-#include "WidgetTest.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "data/DataMgr.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Scheduler.h"
 #include "engine/ui/AssetLog.h"
 #include "engine/ui/TextureCache.h"
 #include "frame/GdprScene.h"

@@ -53,7 +53,8 @@ void GameTest::settleSaves() {
         for (int i = 0; i < 10000 && !ZoDataSaveLoadEncrypt::WaitSaveDone(); ++i) env().sleepMicros(100);
         engine::drainMainQueue();
         const bool busy = g_pDataMgr && !g_pDataMgr->IsSaveAllDone();
-        if (!busy && pool->pending() == 0 && SaveHandOff::sOutstanding() == 0 && ZoDataSaveLoadEncrypt::WaitSaveDone())
+        if (!busy && pool->pending() == 0 && SaveHandOff::sOutstanding() == 0 &&
+            ZoDataSaveLoadEncrypt::WaitSaveDone())
             return;
     }
     ADD_FAILURE() << "saves still outstanding";
