@@ -17,6 +17,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/os/Env.h"
+#include "data/ZoDataSaveLoadEncrypt.h"
 #include "frame/GameApplication.h"
 #include "frame/ZoScene.h"
 #include "host/HostBridge.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
 
         host.detach();
         GameApplication::sDestroyInstance();
+        // A save handed to its writer during the teardown still lands before the process goes.
+        for (int i = 0; i < 5000 && !ZoDataSaveLoadEncrypt::WaitSaveDone(); ++i) env->sleepMicros(1000);
         host::setBridge(nullptr);
     }
     engine::setEnv(nullptr);
