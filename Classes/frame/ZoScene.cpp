@@ -168,17 +168,6 @@ void ZoScene::ChangeLanguage() {
 
 // ---- Quit ----
 
-void ZoScene::ShowQuitPopup() {
-    if (!m_pQuitPopup) {
-        m_pQuitPopup = new QuitPopup(this);
-        addChild(m_pQuitPopup, kZQuitPopup);
-        m_pQuitPopup->release();
-    }
-    m_pQuitPopup->StartShow();
-    ShowBgBlack(true, false);
-    if (SdkBoxMgr::s_pSdkBoxMgr) SdkBoxMgr::s_pSdkBoxMgr->ShowQuitBannerAd();
-}
-
 void ZoScene::HideQuitPopup(int keepPlaying) {
     ShowBgBlack(false, false);
     if (m_pQuitPopup) m_pQuitPopup->setVisible(false);

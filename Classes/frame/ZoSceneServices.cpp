@@ -22,6 +22,7 @@
 #include "meta/DailyBtn.h"
 #include "meta/DailyPopup.h"
 #include "meta/MessagePopup.h"
+#include "meta/QuitPopup.h"
 #include "meta/ShopPopup.h"
 #include "services/SdkBoxMgr.h"
 
@@ -33,6 +34,17 @@ void RemoveKeepingAlive(engine::Node* node) {
     node->retain();
     node->autorelease();
     node->removeFromParentAndCleanup(true);
+}
+
+// The scene's popup in `slot`, made with this scene and added at z on first use.
+template <class Popup>
+Popup* PopupOnce(ZoScene* scene, Popup*& slot, int z) {
+    if (!slot) {
+        slot = new Popup(scene);
+        scene->addChild(slot, z);
+        slot->release();
+    }
+    return slot;
 }
 
 // The scheduler target of the loading image's delayed hide: not a node, so it outlives scenes.
@@ -83,24 +95,12 @@ void ZoScene::StartGoldActionScene(int amount, int soundId, std::function<void()
 void ZoScene::SetShowPopupType(int, bool) {}
 
 void ZoScene::ShowShopPopup(int popupType) {
-    if (!m_pShopPopup) {
-        m_pShopPopup = new ShopPopup(this);
-        addChild(m_pShopPopup, kZShopPopup);
-        m_pShopPopup->release();
-    }
-    m_pShopPopup->StartShow(popupType);
+    PopupOnce(this, m_pShopPopup, kZShopPopup)->StartShow(popupType);
 }
 
 void ZoScene::HideShopPopup() {}
 
-void ZoScene::ShowDailyPopup() {
-    if (!m_pDailyPopup) {
-        m_pDailyPopup = new DailyPopup(this);
-        addChild(m_pDailyPopup, kZDailyPopup);
-        m_pDailyPopup->release();
-    }
-    m_pDailyPopup->StartShow();
-}
+void ZoScene::ShowDailyPopup() { PopupOnce(this, m_pDailyPopup, kZDailyPopup)->StartShow(); }
 
 void ZoScene::HideDailyPopup() {
     if (m_pDailyBtn && g_pDataMgr) m_pDailyBtn->SetReadyDailyGift(g_pDataMgr->GetDailyButtonStatus());
@@ -112,12 +112,13 @@ void ZoScene::HideDailyPopup() {
 
 void ZoScene::ShowMessagePopup(int kind, int a, int b) {
     if (s_bChangeScene) return;
-    if (!m_pMessagePopup) {
-        m_pMessagePopup = new MessagePopup(this);
-        addChild(m_pMessagePopup, kZMessagePopup);
-        m_pMessagePopup->release();
-    }
-    m_pMessagePopup->StartShow(kind, a, b);
+    PopupOnce(this, m_pMessagePopup, kZMessagePopup)->StartShow(kind, a, b);
+}
+
+void ZoScene::ShowQuitPopup() {
+    PopupOnce(this, m_pQuitPopup, kZQuitPopup)->StartShow();
+    ShowBgBlack(true, false);
+    if (SdkBoxMgr::s_pSdkBoxMgr) SdkBoxMgr::s_pSdkBoxMgr->ShowQuitBannerAd();
 }
 
 void ZoScene::HideMessagePopup(int) {}

@@ -13,9 +13,7 @@ class WidgetTest : public ptest::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        storeConsent(true, 4);
-        Launch();
-        ASSERT_TRUE(runUntilSceneReady(SCENE_MAIN));
+        LaunchToTitle();
         current()->ChangeShadowScene(SCENE_GAME, 0);
         ASSERT_TRUE(runUntilSceneReady(SCENE_GAME));
         engine::TaskPool::getInstance()->waitIdle();

@@ -27,9 +27,7 @@ protected:
     // The game on its title screen, the opening vignette over.
     void SetUp() override {
         GameTest::SetUp();
-        storeConsent(true, 4);
-        Launch();
-        ASSERT_TRUE(runUntilSceneReady(SCENE_MAIN));
+        LaunchToTitle();
     }
     VignetteSprite* vignetteOn(engine::Node* scene) {
         std::vector<VignetteSprite*> all = ptest::findAll<VignetteSprite>(scene);

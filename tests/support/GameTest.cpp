@@ -46,6 +46,12 @@ void GameTest::Launch(const engine::Size& frameSize) {
     launched_ = true;
 }
 
+void GameTest::LaunchToTitle() {
+    storeConsent(true, 4);
+    Launch();
+    ASSERT_TRUE(runUntilSceneReady(SCENE_MAIN));
+}
+
 void GameTest::settleSaves() {
     engine::TaskPool* pool = engine::TaskPool::getInstance();
     for (int round = 0; round < 1000; ++round) {

@@ -22,6 +22,8 @@ protected:
 
     // The host's start: library entry, a view of `frameSize` pixels, context attributes, launch.
     void Launch(const engine::Size& frameSize = engine::Size(640, 960));
+    // Consent on record, launched, and on the title with its opening over.
+    void LaunchToTitle();
     // Deletes the application (its release), after the saves have landed. Launch may follow.
     void Shutdown();
 
