@@ -1,7 +1,115 @@
-// Desktop host: runs the game headless on the real clock.
+// tovanis: the desktop host. It plays the phone's host side headless: it loads the game (the
+// library entry), makes the view, launches the application, runs frames on the real clock, prints
+// each scene change, and answers the game's consent request as told. A scripted player agrees to
+// the terms when asked and leaves through the title's quit popup, so a run ends the way a player
+// ends the app: through the game's own quit path, with every save on disk.
+//
+// Exit status: 0 when the game ended itself; 1 for bad options or a data folder that cannot be
+// made; 2 when the frame limit came first.
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string>
 
-int main() {
-    std::printf("tovanis: the engine layer is in place; the game does not start yet\n");
-    return 0;
+#include "DesktopOptions.h"
+#include "DesktopScript.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/os/Env.h"
+#include "data/ZoDataSaveLoadEncrypt.h"
+#include "frame/GameApplication.h"
+#include "frame/ZoScene.h"
+#include "host/HostBridge.h"
+#include "host/NativeEntries.h"
+#include "host/StandInHost.h"
+
+namespace {
+
+void ScriptConsent(const DesktopOptions& options, host::StandInHost* host) {
+    if (options.consent == "never") {
+        host->neverAnswerCommand3();
+    } else {
+        host->answerCommand3(options.consent == "inside" ? host::StandInHost::kStatusInsideRegion
+                                                         : host::StandInHost::kStatusOutsideRegion,
+                             options.consentDelay);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    DesktopOptions options;
+    std::string error;
+    if (!ParseDesktopOptions(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "tovanis: %s\n%s", error.c_str(), DesktopUsage());
+        return 1;
+    }
+    if (options.help) {
+        std::printf("%s", DesktopUsage());
+        return 0;
+    }
+
+    std::unique_ptr<engine::Env> env = engine::newPosixEnv(options.assetDir, options.dataDir);
+    if (!env->createDir(env->writableDir()).ok()) {
+        std::fprintf(stderr, "tovanis: cannot make the data folder %s\n", env->writableDir().c_str());
+        return 1;
+    }
+    engine::setEnv(env.get());
+    std::printf("tovanis: data in %s\n", env->writableDir().c_str());
+
+    int status = 2;
+    {
+        host::StandInHost host;
+        host.setLocale(options.locale);
+        ScriptConsent(options, &host);
+        host::setBridge(&host);
+        host.attach();
+
+        engine::Director* director = engine::Director::getInstance();
+        nativeInit();
+        director->setView(
+            engine::View::create("Tovanis", engine::Size(float(options.width), float(options.height))));
+        engine::Application* app = engine::Application::getInstance();
+        app->initGLContextAttrs();
+        app->applicationDidFinishLaunching();
+
+        DesktopScript player;
+        const engine::Scene* shown = nullptr;
+        const int64_t frameMicros = static_cast<int64_t>(director->getAnimationInterval() * 1e6);
+        int64_t last = env->monotonicMicros();
+        for (long frame = 0; options.frameLimit == 0 || frame < options.frameLimit; ++frame) {
+            const int64_t start = env->monotonicMicros();
+            // A stall (a debugger, a busy machine) must not turn into one huge step.
+            const double dt = std::min(0.1, static_cast<double>(start - last) / 1e6);
+            last = start;
+            director->tick(static_cast<float>(dt));
+            if (director->isEnded()) {
+                status = 0;
+                break;
+            }
+            if (director->getRunningScene() != shown) {
+                shown = director->getRunningScene();
+                if (auto* scene = dynamic_cast<const ZoScene*>(shown))
+                    std::printf("scene: %s\n", SceneName(scene->m_iSceneType).c_str());
+                std::fflush(stdout);
+            }
+            player.Step(dt);
+            const int64_t spent = env->monotonicMicros() - start;
+            if (spent < frameMicros) env->sleepMicros(frameMicros - spent);
+        }
+        if (status == 0) {
+            std::printf("tovanis: the game ended\n");
+        } else {
+            std::fprintf(stderr, "tovanis: gave up after %ld frames\n", options.frameLimit);
+        }
+
+        host.detach();
+        GameApplication::sDestroyInstance();
+        // A save handed to its writer during the teardown still lands before the process goes.
+        for (int i = 0; i < 5000 && !ZoDataSaveLoadEncrypt::WaitSaveDone(); ++i) env->sleepMicros(1000);
+        host::setBridge(nullptr);
+    }
+    engine::setEnv(nullptr);
+    return status;
 }

@@ -12,11 +12,12 @@ constexpr int kZController = 1;
 constexpr int kZPopup = 10;
 }  // namespace
 
-GameScene::GameScene() { init(); }
+GameScene::GameScene(int type, int argument) : ZoScene(type, argument) {}
 GameScene::~GameScene() = default;
 
 void GameScene::onEnterTransitionDidFinish() {
-    engine::Scene::onEnterTransitionDidFinish();
+    ZoScene::onEnterTransitionDidFinish();
+    StartOpeningVignette();
     if (!controller) ClickReset();
 }
 

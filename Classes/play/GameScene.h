@@ -4,10 +4,13 @@
 // records the fail, game-over and result popups it is asked for (their views come with the play
 // screen's popups). The bottom bar, pause, boosters and the tutorial overlay come with them too.
 //
+// Scene type 5. It opens behind the vignette like every changed-to scene and takes the base
+// back-key step.
+//
 // Ownership: the controller and the popups are children. Thread rules: main thread only.
 #include <functional>
 
-#include "engine/core/Scene.h"
+#include "frame/ZoScene.h"
 #include "puzzle/GameManager.h"
 
 class ClearSpinePopup;
@@ -15,9 +18,9 @@ class ClearWaterSpinePopup;
 class MissionPopup;
 class Tutorial;
 
-class GameScene : public engine::Scene {
+class GameScene : public ZoScene {
 public:
-    GameScene();
+    explicit GameScene(int type = 5, int argument = 0);
     ~GameScene() override;
 
     void onEnterTransitionDidFinish() override;

@@ -2,18 +2,43 @@
 // The services manager (analytics, ads, game services). It exists only once the player's consent
 // allows the services; every caller skips its service call while s_pSdkBoxMgr is null.
 //
+// This is its first form: starting and releasing the manager (with the host's consent notice),
+// the cloud document it holds, and the ad calls the frame makes, which do nothing until the ad
+// manager exists.
+//
 // Main thread only.
 #include <map>
 #include <string>
 
+namespace json98 {
+class Json;
+}
+
 class SdkBoxMgr {
 public:
-    virtual ~SdkBoxMgr() = default;
+    virtual ~SdkBoxMgr();
+
+    // Sends the host the consent notice (command 2) on every call; makes the manager on the first.
+    // The argument has no effect.
+    static void sInitSdkBox(bool atLaunch);
+    // Deletes the cloud document and the manager; nothing when there is none. Safe to call again.
+    static void sReleaseSdkBox();
 
     // Hands an analytics event to the analytics plug-in unchanged.
     void FirebaseLogEvent(const std::string& name, const std::map<std::string, std::string>& parameters);
     // A rewarded video is loaded and may be shown; false without the ad manager.
     bool IsReadyRewardedVideoAd();
+    // Ad calls: each does nothing without the ad manager.
+    void ShowRewardedVideoAd();
+    void ShowHomeBannerAd();
+    void HideHomeBannerAd();
+    void ShowQuitBannerAd();
+    void HideQuitBannerAd();
 
     static SdkBoxMgr* s_pSdkBoxMgr;  // null until the services start
+    // The document of the last successful cloud read, or null; owned here.
+    static json98::Json* s_pJsonData;
+
+private:
+    SdkBoxMgr() = default;
 };

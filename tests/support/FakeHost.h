@@ -1,63 +1,24 @@
 #pragma once
-// A host bridge that records every call and answers the locale it is given. It keeps the local
-// notifications still pending, each with its due time on the wall clock of engine::env() at the
-// moment it was shown. Thread-safe.
+// The host stand-in for tests: host::StandInHost (every call recorded, pending notifications kept,
+// consent answers scripted and delivered on its own "host" thread), whose scripted answers count as
+// pending work for Stepper's idle check. Thread-safe like the stand-in.
 //
-// Install with host::setBridge(&fake); uninstall before it goes.
-#include <cstdint>
-#include <map>
-#include <mutex>
-#include <string>
-#include <vector>
-
-#include "host/HostBridge.h"
+// Install with host::setBridge(&fake) and, to have answers delivered in phase 0 of each tick,
+// fake.attach() once the engine has been reset; uninstall before it goes.
+#include "host/StandInHost.h"
 
 namespace ptest {
 
-struct HostCall {
-    enum class Kind { CallArg0, ShowNotification, CancelNotification, OpenUrl, DeviceLocale, LogDebug };
-    Kind kind = Kind::CallArg0;
-    int command = 0;   // CallArg0
-    int id = 0;        // notifications
-    int delaySeconds = 0;
-    std::string text;  // notification text, url, or log text
-    std::string tag;   // LogDebug
-};
+using HostCall = host::HostCall;
+using PendingNotification = host::PendingNotification;
 
-struct PendingNotification {
-    std::string text;
-    int delaySeconds = 0;
-    int64_t dueUnixSeconds = 0;
-};
-
-class FakeHost : public host::HostBridge {
+class FakeHost : public host::StandInHost {
 public:
-    void setLocale(const std::string& locale);
-
-    std::vector<HostCall> calls() const;
-    std::vector<HostCall> calls(HostCall::Kind kind) const;
-    // The commands passed to callArg0, in order.
-    std::vector<int> commands() const;
-    std::vector<std::string> urls() const;
-    // By id.
-    std::map<int, PendingNotification> pendingNotifications() const;
-    void clear();
-
-    // HostBridge
-    void callArg0(int command) override;
-    void showLocalNotification(const std::string& text, int delaySeconds, int id) override;
-    void cancelLocalNotification(int id) override;
-    void openUrl(const std::string& url) override;
-    std::string deviceLocale() override;
-    void logDebug(const std::string& tag, const std::string& text) override;
+    FakeHost();
+    ~FakeHost() override;
 
 private:
-    void Record(HostCall call);
-
-    mutable std::mutex mutex_;
-    std::vector<HostCall> calls_;
-    std::map<int, PendingNotification> pending_;
-    std::string locale_ = "en";
+    int pendingSource_ = 0;
 };
 
 }  // namespace ptest

@@ -66,6 +66,7 @@ PlayDriver::PlayDriver(engine::Node* host, const LevelScript& level) {
     // Diagonal refills alternate their first side: every play starts on the same side.
     Board::s_bRryRightFirst = true;
     scene_ = new GameScene();
+    scene_->init();
     scene_->stageLoader = MakeScriptLoader(level);
     host->addChild(scene_, kPlayScene);
     scene_->release();

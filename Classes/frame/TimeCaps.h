@@ -1,0 +1,12 @@
+#pragma once
+// The bounds on waits for things that may never come: the one place to tune them. Each fallback
+// fires once; a late real event then only does what it does outside the wait.
+
+namespace timecaps {
+
+// The intro waits this long for the host's consent region status, then shows the consent scene.
+constexpr float kConsentAnswerSeconds = 10.0f;
+// The quit waits this long for the saves to reach the disk, then ends anyway (one error line).
+constexpr float kQuitSaveWaitSeconds = 5.0f;
+
+}  // namespace timecaps

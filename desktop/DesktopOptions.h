@@ -1,0 +1,19 @@
+#pragma once
+// The desktop host's command line.
+#include <string>
+
+struct DesktopOptions {
+    std::string dataDir;              // the writable folder of the saves; default "$HOME/.tovanis"
+    std::string assetDir;             // the packaged assets; default the build's asset folder
+    std::string consent = "outside";  // the host's consent answer: inside, outside or never
+    double consentDelay = 0.0;        // seconds before the host answers
+    std::string locale = "en";
+    long frameLimit = 3600;  // frames before the host gives up (0: no limit)
+    int width = 640;         // the frame in pixels
+    int height = 960;
+    bool help = false;
+};
+
+// False with `error` set for an unknown or malformed option.
+bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::string* error);
+const char* DesktopUsage();
