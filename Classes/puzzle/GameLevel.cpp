@@ -1,11 +1,14 @@
 #include "puzzle/GameLevel.h"
 
+#include "frame/ZoScene.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
 #include "data/ZoDataSaveLoadEncrypt.h"
 #include "data/json98.h"
+#include "frame/ZoScene.h"
 #include "puzzle/Board.h"
 #include "puzzle/BoardPanel.h"
 #include "puzzle/GameManager.h"
@@ -133,6 +136,9 @@ void GameLevel::FailLoad() {
     stage->starScore[1] = 2000;
     stage->starScore[2] = 3000;
     stage->EndLoadLevel(9, 9, 9, 9);
+    // Back to the map: a broken level never reaches play.
+    ZoScene::s_bChangeScene = false;
+    if (ZoScene::s_pNowScene) ZoScene::s_pNowScene->ChangeShadowScene(SCENE_MAP, 0);
     if (LoadFailedHandler()) LoadFailedHandler()();
 }
 

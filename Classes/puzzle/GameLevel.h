@@ -67,8 +67,8 @@ public:
 
     // "level/%d.lv" or "level/%d_%d.lv".
     static std::string sLevelFileName(int level, int stageIndex);
-    // Runs after a failed load, once the stage is finished; the play scene installs the return to
-    // the world map. An empty function removes it.
+    // Runs after a failed load, once the stage is finished and the change to the world map has
+    // been asked for (tests observe failed loads with it). An empty function removes it.
     static void sSetLoadFailedHandler(std::function<void()> handler);
 
     // True when the file was read into the stage; false after a failed load (see above).

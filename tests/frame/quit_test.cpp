@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "data/DataMgr.h"
 #include "data/SaveSetting.h"
+#include "data/ZoDataSaveLoadEncrypt.h"
 #include "engine/core/Director.h"
 #include "engine/core/TaskPool.h"
 #include "frame/TimeCaps.h"
@@ -27,6 +30,13 @@ protected:
         settleSaves();
     }
     bool onDisk(const std::string& path) { return env().getFile(path).has_value(); }
+    // Writer threads run on the real clock while frames step on the fake one: give them real time
+    // (bounded) before each frame, so a loaded machine cannot outrun them into the quit's cap.
+    static void letWritersFinish() {
+        for (int i = 0; i < 5000 && !ZoDataSaveLoadEncrypt::WaitSaveDone(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     void tapNamed(const std::string& name) {
         engine::Node* node = nullptr;
         std::function<void(engine::Node*)> find = [&](engine::Node* n) {
@@ -48,7 +58,12 @@ TEST_F(Quit, TheQuitButtonEndsTheAppWithTheSettingsOnDisk) {
     tapNamed("quit");
     EXPECT_TRUE(ZoScene::s_bChangeScene);
     tapNamed("keep");  // too late: nothing reacts during the quit
-    ASSERT_TRUE(step.runUntil([&] { return director()->isEnded(); }, 600, "the end"));
+    ASSERT_TRUE(step.runUntil(
+        [&] {
+            letWritersFinish();
+            return director()->isEnded();
+        },
+        600, "the end"));
     EXPECT_TRUE(onDisk(SaveSetting::sFilePath()));
     EXPECT_EQ(g_pDataMgr, nullptr);
     EXPECT_EQ(g_pSound, nullptr);
@@ -76,6 +91,7 @@ TEST_F(Quit, TheEndWaitsForSavesStillBeingBuilt) {
     ASSERT_TRUE(step.runUntil(
         [&] {
             engine::TaskPool::getInstance()->runAll();
+            letWritersFinish();
             return director()->isEnded();
         },
         300, "the end"));
