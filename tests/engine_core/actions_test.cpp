@@ -20,20 +20,7 @@ namespace {
 using engine::Node;
 using engine::Vec2;
 
-class Actions : public ptest::EngineTest {
-protected:
-    Node* addNode(Vec2 at = Vec2::ZERO) {
-        Node* n = Node::create();
-        n->setPosition(at);
-        scene()->addChild(n);
-        return n;
-    }
-    // The first step plus `seconds` of 1/60 s frames.
-    void play(double seconds) {
-        step.tick();
-        step.runFor(seconds);
-    }
-};
+class Actions : public ptest::EngineTest {};
 
 TEST_F(Actions, MoveToLandsExactlyAndMovesThroughTheMiddle) {
     Node* n = addNode(Vec2(0.1f, 0.3f));

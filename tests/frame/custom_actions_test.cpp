@@ -27,17 +27,6 @@ using engine::Vec2;
 
 class CustomActions : public ptest::EngineTest {
 protected:
-    Node* addNode(Vec2 at = Vec2::ZERO) {
-        Node* n = Node::create();
-        n->setPosition(at);
-        scene()->addChild(n);
-        return n;
-    }
-    // The first step (it takes no time), then `seconds`.
-    void play(double seconds) {
-        step.tick();
-        step.runFor(seconds);
-    }
     static engine::PointArray* path(std::initializer_list<Vec2> points) {
         engine::PointArray* a = engine::PointArray::create(points.size());
         for (const Vec2& p : points) a->addControlPoint(p);

@@ -100,4 +100,11 @@ void EngineTest::expectMisuse(const std::string& part) {
                   << "\"; got:" << (all.empty() ? " none" : all);
 }
 
+engine::Node* EngineTest::addNode(engine::Vec2 at) {
+    engine::Node* n = engine::Node::create();
+    n->setPosition(at);
+    scene()->addChild(n);
+    return n;
+}
+
 }  // namespace ptest

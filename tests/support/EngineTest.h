@@ -59,6 +59,14 @@ protected:
     // Reads under the asset root go to `folder` instead (a fixture root); "" for none.
     void useAssetFolder(const std::string& folder);
 
+    // A plain node at `at` on the test's scene.
+    engine::Node* addNode(engine::Vec2 at = engine::Vec2::ZERO);
+    // The first step of actions run so far (it takes no time), then `seconds` of frames.
+    void play(double seconds) {
+        step.tick();
+        step.runFor(seconds);
+    }
+
     Stepper step;
 
 private:
