@@ -9,7 +9,8 @@ namespace {
 bool ParseNumber(const char* text, double* out) {
     char* end = nullptr;
     const double v = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !(v >= 0)) return false;
+    // Bounded so frame counts and delays in microseconds fit their integers.
+    if (end == text || *end != '\0' || !(v >= 0) || !(v <= 1e12)) return false;
     *out = v;
     return true;
 }

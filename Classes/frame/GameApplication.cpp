@@ -98,8 +98,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     sResetStatics();
     std::srand(static_cast<unsigned>(engine::env()->unixSeconds()));
 
-    new DataMgr();  // sets g_pDataMgr, and g_pSound through it
+    // Open to host commands before the data manager asks: a host may answer while it is still
+    // being built. The posted command finds the data manager on the main thread, after the launch.
     s_bDataReady.store(true, std::memory_order_release);
+    new DataMgr();  // sets g_pDataMgr, and g_pSound through it
     if (g_pDataMgr->IsSdkboxInitGameApplication()) SdkBoxMgr::sInitSdkBox(true);
 
     engine::Director* director = engine::Director::getInstance();

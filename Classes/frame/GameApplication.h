@@ -44,7 +44,8 @@ public:
     // Deletes the held object (the host's exit).
     static void sDestroyInstance();
 
-    // A data manager exists (the host thread checks this before it posts a command). Any thread.
+    // The launch has begun making the data manager (the host thread checks this before it posts a
+    // command; the command itself checks for the data manager on the main thread). Any thread.
     static bool sIsDataReady() { return s_bDataReady.load(std::memory_order_acquire); }
 
     // The design resolution's policy for a frame: exact fit below a height-to-width ratio of 1.5.

@@ -61,6 +61,8 @@ TEST(DesktopHost, AsksForConsentInsideTheRegionAndRemembersTheAgreement) {
 TEST(DesktopHost, ReportsBadOptionsAndAFrameLimitReached) {
     ptest::TempDir data;
     EXPECT_EQ(RunHost("--consent maybe").status, 1);
+    EXPECT_EQ(RunHost("--frames 1e30").status, 1) << "a count no frame counter holds";
+    EXPECT_EQ(RunHost("--consent-delay inf").status, 1);
     const HostRun cut = RunHost("--data " + data.path() + " --frames 5");
     EXPECT_EQ(cut.status, 2) << cut.output;
 }

@@ -139,6 +139,31 @@ TEST_F(ConsentFlow, AnAnswerBeforeTheMarkIsRememberedAndTheLoadingImageGoesQuick
     ASSERT_TRUE(runUntilSceneReady(SCENE_MAIN));
 }
 
+// A host that answers the status request at once, from its own thread, while the data manager
+// that asked is still being built.
+class InstantHost : public ptest::FakeHost {
+public:
+    void callArg0(int command) override {
+        FakeHost::callArg0(command);
+        if (command == kCommandConsentStatus) injectArgInt1(kCommandConsentStatus, kStatusOutsideRegion);
+    }
+};
+
+TEST_F(ConsentFlow, AnAnswerGivenWhileTheDataManagerIsBuiltIsNotLost) {
+    host.neverAnswerCommand3();
+    InstantHost instant;
+    instant.neverAnswerCommand3();
+    host::setBridge(&instant);
+    Launch();
+    step.tick();
+    host::setBridge(&host);
+    EXPECT_EQ(instant.commands(), std::vector<int>{3});
+    EXPECT_EQ(g_pDataMgr->citizen, 4);
+    runSplash();
+    EXPECT_TRUE(ZoScene::s_bChangeScene) << "the status is known at the splash mark";
+    ASSERT_TRUE(runUntilSceneReady(SCENE_MAIN));
+}
+
 TEST_F(ConsentFlow, WithoutAnAnswerTheConsentSceneFollowsAndALateAnswerOnlyStores) {
     host.answerCommand3(2, 60.0);
     Launch();
