@@ -15,7 +15,7 @@
 #include "engine/core/Scheduler.h"
 #include "support/EngineTest.h"
 #include "support/Inject.h"
-#include "support/Inspect.h"
+#include "support/SceneQuery.h"
 #include "support/TempDir.h"
 
 namespace {

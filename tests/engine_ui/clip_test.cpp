@@ -3,8 +3,8 @@
 #include "engine/core/ActionMove.h"
 #include "engine/ui/ClippingNodes.h"
 #include "engine/ui/Sprite.h"
-#include "support/Inspect.h"
-#include "support/UiInspect.h"
+#include "support/SceneQuery.h"
+#include "support/UiQuery.h"
 
 namespace {
 

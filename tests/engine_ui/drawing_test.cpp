@@ -14,8 +14,8 @@
 #include "engine/ui/ShaderProgram.h"
 #include "engine/ui/Sprite.h"
 #include "support/Inject.h"
-#include "support/Inspect.h"
-#include "support/UiInspect.h"
+#include "support/SceneQuery.h"
+#include "support/UiQuery.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TextureCache.h"
 #include "UiFixture.h"
-#include "support/Inspect.h"
+#include "support/SceneQuery.h"
 
 namespace {
 

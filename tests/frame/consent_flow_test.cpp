@@ -17,7 +17,7 @@
 #include "services/SdkBoxMgr.h"
 #include "support/GameTest.h"
 #include "support/Inject.h"
-#include "support/Inspect.h"
+#include "support/SceneQuery.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "frame/BezierCoin.h"
 #include "meta/DailyPopup.h"
 #include "support/Inject.h"
-#include "support/UiInspect.h"
+#include "support/UiQuery.h"
 
 namespace {
 

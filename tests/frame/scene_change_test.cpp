@@ -17,8 +17,8 @@
 #include "play/GameScene.h"
 #include "support/GameTest.h"
 #include "support/Inject.h"
-#include "support/Inspect.h"
-#include "support/UiInspect.h"
+#include "support/SceneQuery.h"
+#include "support/UiQuery.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TaskPool.h"
 #include "engine/core/TimeRules.h"
-#include "support/Inspect.h"
+#include "support/SceneQuery.h"
 
 namespace ptest {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/Inspect.h"
+#include "support/SceneQuery.h"
 
 #include <sstream>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reading the drawing layer in tests: sprites by image, labels by text, the uniforms and scissor
 // changes of the last render pass, and the asset log. (Point queries through clips, stencils and
-// the scissor: ptest::isPointDrawn in Inspect.h.)
+// the scissor: ptest::isPointDrawn in SceneQuery.h.)
 #include <string>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "support/UiInspect.h"
+#include "support/UiQuery.h"
 
 #include <gtest/gtest.h>
 
