@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test bench clean
+.PHONY: all build run test bench clean format format-check
 
 all: build
 
@@ -25,3 +25,12 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Every C++ source we own; the formatter's settings are in .clang-format.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
+
+format:
+	@clang-format -i $(FORMAT_FILES)
+
+format-check:
+	@clang-format --dry-run --Werror $(FORMAT_FILES)

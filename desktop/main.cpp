@@ -13,11 +13,11 @@
 
 #include "DesktopOptions.h"
 #include "DesktopScript.h"
+#include "data/ZoDataSaveLoadEncrypt.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/os/Env.h"
-#include "data/ZoDataSaveLoadEncrypt.h"
 #include "frame/GameApplication.h"
 #include "frame/ZoScene.h"
 #include "host/HostBridge.h"

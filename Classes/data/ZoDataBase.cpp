@@ -43,7 +43,8 @@ void ZoDataBase::InitFromBytes(std::string scrambled, int recordWidth) {
     for (int i = 0; i < m_iRecordCount; ++i) {
         unsigned char* record = m_buffer.data() + static_cast<size_t>(i) * static_cast<size_t>(recordWidth);
         for (int s = 0; s < slotCount && s < kMaxTextSlots; ++s) {
-            if (slots[s].offset + slots[s].width <= recordWidth) record[slots[s].offset + slots[s].width - 1] = '\0';
+            if (slots[s].offset + slots[s].width <= recordWidth)
+                record[slots[s].offset + slots[s].width - 1] = '\0';
         }
         m_index[ReadLE32(record)] = record;
     }

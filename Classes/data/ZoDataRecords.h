@@ -52,21 +52,36 @@ constexpr int TextSlotOffset(eTEXT_TABLE table, int slot) {
 // The slot (0 to 14) of a language code; English's slot for every code without one of its own.
 constexpr int TextSlotOfLanguage(int languageCode) {
     switch (languageCode) {
-    case 10: return 1;   // Korean
-    case 11: return 2;   // Japanese
-    case 6: return 3;    // German
-    case 4: return 4;    // French
-    case 13: return 5;   // Portuguese
-    case 7: return 6;    // Spanish
-    case 5: return 7;    // Italian
-    case 9: return 8;    // Russian
-    case 23: return 9;   // Thai
-    case 22: return 10;  // Indonesian
-    case 26: return 11;  // Vietnamese
-    case 24: return 12;  // Malay
-    case 3: return 13;   // Chinese, traditional
-    case 2: return 14;   // Chinese, simplified
-    default: return 0;   // English and every other code
+        case 10:
+            return 1;  // Korean
+        case 11:
+            return 2;  // Japanese
+        case 6:
+            return 3;  // German
+        case 4:
+            return 4;  // French
+        case 13:
+            return 5;  // Portuguese
+        case 7:
+            return 6;  // Spanish
+        case 5:
+            return 7;  // Italian
+        case 9:
+            return 8;  // Russian
+        case 23:
+            return 9;  // Thai
+        case 22:
+            return 10;  // Indonesian
+        case 26:
+            return 11;  // Vietnamese
+        case 24:
+            return 12;  // Malay
+        case 3:
+            return 13;  // Chinese, traditional
+        case 2:
+            return 14;  // Chinese, simplified
+        default:
+            return 0;  // English and every other code
     }
 }
 
@@ -206,11 +221,16 @@ struct stTableFile {
 // The eleven tables, in the order the data manager loads them.
 constexpr int kTableCount = 11;
 constexpr stTableFile kTableFiles[kTableCount] = {
-    {"data/btn_mission.data", stBtnMission::kWidth},  {"data/short_string.data", stTextRecord::kShortWidth},
-    {"data/long_string.data", stTextRecord::kLongWidth}, {"data/box.data", stBoxData::kWidth},
-    {"data/help.data", stHelp::kWidth},                {"data/tutorial.data", stTutorial::kWidth},
-    {"data/bezier_break.data", stBezierData::kWidth},  {"data/bezier_gold.data", stBezierData::kWidth},
-    {"data/bezier_bottle.data", stBezierData::kWidth}, {"data/achieve.data", stAchieveData::kWidth},
+    {"data/btn_mission.data", stBtnMission::kWidth},
+    {"data/short_string.data", stTextRecord::kShortWidth},
+    {"data/long_string.data", stTextRecord::kLongWidth},
+    {"data/box.data", stBoxData::kWidth},
+    {"data/help.data", stHelp::kWidth},
+    {"data/tutorial.data", stTutorial::kWidth},
+    {"data/bezier_break.data", stBezierData::kWidth},
+    {"data/bezier_gold.data", stBezierData::kWidth},
+    {"data/bezier_bottle.data", stBezierData::kWidth},
+    {"data/achieve.data", stAchieveData::kWidth},
     {"data/leader.data", stLeaderBoardData::kWidth},
 };
 
@@ -232,15 +252,24 @@ inline int TextSlotsOfRecord(int width, stTextSlot* out, int max) {
         for (int s = 0; s < kLanguageSlots; ++s) add(TextSlotOffset(t, s), TextSlotWidth(t, s));
     };
     switch (width) {
-    case stTextRecord::kShortWidth: languages(TEXT_SHORT); break;
-    case stTextRecord::kLongWidth: languages(TEXT_LONG); break;
-    case stTutorial::kWidth:
-        add(stTutorial::kCellListOffset, stTutorial::kCellListWidth);
-        languages(TEXT_TUTORIAL);
-        break;
-    case stAchieveData::kWidth: add(stAchieveData::kGameIdOffset, stAchieveData::kGameIdWidth); break;
-    case stLeaderBoardData::kWidth: add(stLeaderBoardData::kGameIdOffset, stLeaderBoardData::kGameIdWidth); break;
-    default: break;
+        case stTextRecord::kShortWidth:
+            languages(TEXT_SHORT);
+            break;
+        case stTextRecord::kLongWidth:
+            languages(TEXT_LONG);
+            break;
+        case stTutorial::kWidth:
+            add(stTutorial::kCellListOffset, stTutorial::kCellListWidth);
+            languages(TEXT_TUTORIAL);
+            break;
+        case stAchieveData::kWidth:
+            add(stAchieveData::kGameIdOffset, stAchieveData::kGameIdWidth);
+            break;
+        case stLeaderBoardData::kWidth:
+            add(stLeaderBoardData::kGameIdOffset, stLeaderBoardData::kGameIdWidth);
+            break;
+        default:
+            break;
     }
     return n;
 }

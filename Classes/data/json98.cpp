@@ -61,28 +61,42 @@ void encode(const std::string& value, std::string& out) {
 
         const unsigned char c = static_cast<unsigned char>(value[i]);
         switch (c) {
-        case '\b': out += "\\b"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\f': out += "\\f"; break;
-        case '\r': out += "\\r"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case 0xe2:
-            if (i + 2 < n && static_cast<unsigned char>(value[i + 1]) == 0x80 &&
-                (static_cast<unsigned char>(value[i + 2]) == 0xa8 ||
-                 static_cast<unsigned char>(value[i + 2]) == 0xa9)) {
-                out += static_cast<unsigned char>(value[i + 2]) == 0xa8 ? "\\u2028" : "\\u2029";
-                i += 2;
-            } else {
-                out += value[i];
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case 0xe2:
+                if (i + 2 < n && static_cast<unsigned char>(value[i + 1]) == 0x80 &&
+                    (static_cast<unsigned char>(value[i + 2]) == 0xa8 ||
+                     static_cast<unsigned char>(value[i + 2]) == 0xa9)) {
+                    out += static_cast<unsigned char>(value[i + 2]) == 0xa8 ? "\\u2028" : "\\u2029";
+                    i += 2;
+                } else {
+                    out += value[i];
+                }
+                break;
+            default: {
+                const char esc[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xf]};
+                out.append(esc, sizeof esc);
+                break;
             }
-            break;
-        default: {
-            const char esc[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xf]};
-            out.append(esc, sizeof esc);
-            break;
-        }
         }
         ++i;
     }
@@ -97,48 +111,54 @@ std::string encode(const std::string& value) {
 
 void Json::dump(std::string& out) const {
     switch (m_eType) {
-    case JSON_NULL: out += "null"; break;
-    case JSON_INT: {
-        char buf[16];
-        auto res = std::to_chars(buf, buf + sizeof buf, int_value());
-        out.append(buf, res.ptr);
-        break;
-    }
-    case JSON_FLOAT: {
-        // "%f" of the single-precision value; to_chars keeps it in the "C" form. The widest float
-        // in fixed notation is 39 digits, a sign, a point and six decimals.
-        char buf[64];
-        const double value = static_cast<float>(m_dNumber);
-        auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
-        out.append(buf, res.ptr);
-        break;
-    }
-    case JSON_BOOL: out += m_bBool ? "true" : "false"; break;
-    case JSON_STRING: encode(m_sString, out); break;
-    case JSON_ARRAY: {
-        out += '[';
-        bool first = true;
-        for (const Json& item : m_array) {
-            if (!first) out += ',';
-            first = false;
-            item.dump(out);
+        case JSON_NULL:
+            out += "null";
+            break;
+        case JSON_INT: {
+            char buf[16];
+            auto res = std::to_chars(buf, buf + sizeof buf, int_value());
+            out.append(buf, res.ptr);
+            break;
         }
-        out += ']';
-        break;
-    }
-    case JSON_OBJECT: {
-        out += '{';
-        bool first = true;
-        for (const auto& kv : m_object) {
-            if (!first) out += ',';
-            first = false;
-            encode(kv.first, out);
-            out += ':';
-            kv.second.dump(out);
+        case JSON_FLOAT: {
+            // "%f" of the single-precision value; to_chars keeps it in the "C" form. The widest float
+            // in fixed notation is 39 digits, a sign, a point and six decimals.
+            char buf[64];
+            const double value = static_cast<float>(m_dNumber);
+            auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
+            out.append(buf, res.ptr);
+            break;
         }
-        out += '}';
-        break;
-    }
+        case JSON_BOOL:
+            out += m_bBool ? "true" : "false";
+            break;
+        case JSON_STRING:
+            encode(m_sString, out);
+            break;
+        case JSON_ARRAY: {
+            out += '[';
+            bool first = true;
+            for (const Json& item : m_array) {
+                if (!first) out += ',';
+                first = false;
+                item.dump(out);
+            }
+            out += ']';
+            break;
+        }
+        case JSON_OBJECT: {
+            out += '{';
+            bool first = true;
+            for (const auto& kv : m_object) {
+                if (!first) out += ',';
+                first = false;
+                encode(kv.first, out);
+                out += ':';
+                kv.second.dump(out);
+            }
+            out += '}';
+            break;
+        }
     }
 }
 

@@ -1,9 +1,10 @@
 // The recursive-descent parser behind json98::Json::parse.
+#include <locale.h>
+
 #include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 
 #include "data/json98.h"
 
@@ -13,9 +14,7 @@ namespace {
 
 constexpr int kMaxDepth = 100;
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 int HexValue(char c) {
     if (c <= '9') return c - '0';
@@ -123,18 +122,36 @@ Json JsonParser::ParseValue(int depth) {
     if (m_bFailed) return Json();
 
     switch (ch) {
-    case '"': return ParseString();
-    case '-':
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9':
-        --m_iPos;
-        return ParseNumber();
-    case 't': --m_iPos; return ExpectLiteral("true", Json(true));
-    case 'f': --m_iPos; return ExpectLiteral("false", Json(false));
-    case 'n': --m_iPos; return ExpectLiteral("null", Json());
-    case '[': return ParseArray(depth);
-    case '{': return ParseObject(depth);
-    default: return Fail("expected value, got " + Describe(ch));
+        case '"':
+            return ParseString();
+        case '-':
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            --m_iPos;
+            return ParseNumber();
+        case 't':
+            --m_iPos;
+            return ExpectLiteral("true", Json(true));
+        case 'f':
+            --m_iPos;
+            return ExpectLiteral("false", Json(false));
+        case 'n':
+            --m_iPos;
+            return ExpectLiteral("null", Json());
+        case '[':
+            return ParseArray(depth);
+        case '{':
+            return ParseObject(depth);
+        default:
+            return Fail("expected value, got " + Describe(ch));
     }
 }
 
@@ -253,16 +270,30 @@ bool JsonParser::ReadString(std::string& out) {
         AppendUtf8(pending, out);
         pending = -1;
         switch (esc) {
-        case '"': case '/': case '\\': out += esc; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        default:
-            out = "invalid escape character " + Describe(esc);
-            Fail(out);
-            return false;
+            case '"':
+            case '/':
+            case '\\':
+                out += esc;
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            default:
+                out = "invalid escape character " + Describe(esc);
+                Fail(out);
+                return false;
         }
     }
 }

@@ -1,7 +1,5 @@
 #include "puzzle/GameLevel.h"
 
-#include "frame/ZoScene.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <utility>

@@ -221,9 +221,7 @@ void GameManager::ShowMoveWarnning() {
 
 // ---- Score ---------------------------------------------------------------------------------------
 
-
 int GameManager::GetStarCount() const { return gauge->starIndex + 1; }
-
 
 // ---- Tutorial and banners ------------------------------------------------------------------------
 

@@ -27,7 +27,9 @@ constexpr float kSlideTime = 0.5f;
 engine::CallFunc* Call(std::function<void()> fn) { return engine::CallFunc::create(std::move(fn)); }
 
 // The level file's reader ends the stage's set-up, which reports back through EndLoadLevel.
-void ReadLevelFile(GameManager*, GameStage* stage, int level, int index) { GameLevel reader(stage, level, index); }
+void ReadLevelFile(GameManager*, GameStage* stage, int level, int index) {
+    GameLevel reader(stage, level, index);
+}
 
 }  // namespace
 

@@ -23,7 +23,8 @@ namespace journal {
 enum class Op { Open, Append, Flush, Sync, Close, Rename, Remove, SyncDir, Count };
 
 inline const char* OpName(Op op) {
-    static const char* const kNames[] = {"open", "append", "flush", "sync", "close", "rename", "remove", "syncDir"};
+    static const char* const kNames[] = {"open",  "append", "flush",  "sync",
+                                         "close", "rename", "remove", "syncDir"};
     return kNames[static_cast<int>(op)];
 }
 
@@ -78,7 +79,9 @@ public:
     }
 
     // Called before and after every file operation, outside the Env's lock.
-    void SetHook(std::function<void(Op, bool after, const std::string& path)> hook) { m_hook = std::move(hook); }
+    void SetHook(std::function<void(Op, bool after, const std::string& path)> hook) {
+        m_hook = std::move(hook);
+    }
 
     // Writers block when they open a file whose path contains `part`, until Release().
     void HoldOpens(const std::string& part) {
@@ -132,7 +135,8 @@ public:
     }
     bool fileExists(const std::string& path) override { return Has(path); }
 
-    engine::Status newWritableFile(const std::string& path, std::unique_ptr<engine::WritableFile>* out) override {
+    engine::Status newWritableFile(const std::string& path,
+                                   std::unique_ptr<engine::WritableFile>* out) override {
         out->reset();
         Hook(Op::Open, false, path);
         {
@@ -203,7 +207,9 @@ public:
     int64_t unixSeconds() override { return 1767225600; }
     int64_t unixMicros() override { return 1767225600LL * 1000000; }
     int64_t monotonicMicros() override { return 0; }
-    void sleepMicros(int64_t micros) override { std::this_thread::sleep_for(std::chrono::microseconds(micros)); }
+    void sleepMicros(int64_t micros) override {
+        std::this_thread::sleep_for(std::chrono::microseconds(micros));
+    }
 
     bool startThread(std::function<void()> body, bool detached = true) override {
         if (m_threadStartFails) return false;
@@ -248,7 +254,9 @@ private:
         engine::Status append(std::string_view data) override {
             return m_env->FileOp(Op::Append, m_path, m_ino, [&](Inode& n) { n.current.append(data); });
         }
-        engine::Status flush() override { return m_env->FileOp(Op::Flush, m_path, m_ino, [](Inode&) {}); }
+        engine::Status flush() override {
+            return m_env->FileOp(Op::Flush, m_path, m_ino, [](Inode&) {});
+        }
         engine::Status sync() override {
             return m_env->FileOp(Op::Sync, m_path, m_ino, [](Inode& n) { n.synced = n.current; });
         }
@@ -269,7 +277,8 @@ private:
         Hook(op, false, path);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (Fails(op)) return engine::Status::IOError(path, std::string(OpName(op)) + " failed (injected)");
+            if (Fails(op))
+                return engine::Status::IOError(path, std::string(OpName(op)) + " failed (injected)");
             apply(m_inodes[ino]);
         }
         Hook(op, true, path);

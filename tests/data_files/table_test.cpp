@@ -36,7 +36,9 @@ std::string Scrambled(std::string bytes) {
     return bytes;
 }
 
-void Load(ZoDataBase& table, const std::string& plain, int width) { table.InitFromBytes(Scrambled(plain), width); }
+void Load(ZoDataBase& table, const std::string& plain, int width) {
+    table.InitFromBytes(Scrambled(plain), width);
+}
 
 struct CountCase {
     const char* name;
@@ -112,8 +114,10 @@ TEST(ZoDataBaseTest, EmptyTableFindsNothing) {
 // The slot table of the record layouts, offset and width of each language.
 TEST(RecordLayoutTest, TextSlotOffsetsAndWidths) {
     const int shortOff[15] = {4, 68, 132, 196, 260, 324, 388, 452, 516, 580, 660, 724, 788, 852, 916};
-    const int longOff[15] = {4, 364, 724, 1084, 1444, 1804, 2164, 2524, 2884, 3244, 3844, 4204, 4564, 4924, 5284};
-    const int tutOff[15] = {92, 292, 492, 692, 892, 1092, 1292, 1492, 1692, 1892, 2122, 2322, 2522, 2722, 2922};
+    const int longOff[15] = {4,    364,  724,  1084, 1444, 1804, 2164, 2524,
+                             2884, 3244, 3844, 4204, 4564, 4924, 5284};
+    const int tutOff[15] = {92,   292,  492,  692,  892,  1092, 1292, 1492,
+                            1692, 1892, 2122, 2322, 2522, 2722, 2922};
     for (int s = 0; s < kLanguageSlots; ++s) {
         EXPECT_EQ(TextSlotOffset(TEXT_SHORT, s), shortOff[s]) << s;
         EXPECT_EQ(TextSlotOffset(TEXT_LONG, s), longOff[s]) << s;
@@ -128,9 +132,9 @@ TEST(RecordLayoutTest, TextSlotOffsetsAndWidths) {
 }
 
 TEST(RecordLayoutTest, LanguageCodesPickTheirSlot) {
-    const std::pair<int, int> kCodes[] = {{0, 0},  {10, 1}, {11, 2}, {6, 3},  {4, 4},  {13, 5},
-                                          {7, 6},  {5, 7},  {9, 8},  {23, 9}, {22, 10}, {26, 11},
-                                          {24, 12}, {3, 13}, {2, 14}, {1, 0},  {8, 0},  {99, 0}, {-1, 0}};
+    const std::pair<int, int> kCodes[] = {{0, 0},  {10, 1}, {11, 2}, {6, 3},   {4, 4},   {13, 5},  {7, 6},
+                                          {5, 7},  {9, 8},  {23, 9}, {22, 10}, {26, 11}, {24, 12}, {3, 13},
+                                          {2, 14}, {1, 0},  {8, 0},  {99, 0},  {-1, 0}};
     for (const auto& c : kCodes) EXPECT_EQ(TextSlotOfLanguage(c.first), c.second) << "code " << c.first;
 }
 
@@ -202,7 +206,9 @@ TEST(RecordLayoutTest, AnEmptySlotReadsEmptyWhileOthersKeepTheirText) {
 TEST(RecordLayoutTest, UnalignedTutorialFieldsReadExactly) {
     // The second record starts at 3122, two bytes off a 4-byte boundary.
     std::string second = Record(9, stTutorial::kWidth);
-    auto put = [&](int offset, int32_t v) { WriteLE32(reinterpret_cast<unsigned char*>(&second[offset]), v); };
+    auto put = [&](int offset, int32_t v) {
+        WriteLE32(reinterpret_cast<unsigned char*>(&second[offset]), v);
+    };
     put(4, 12);
     put(8, 10);
     put(12, 3);
@@ -285,26 +291,30 @@ TEST(PackagedTables, EveryTableIsPresent) {
     for (const stTableFile& file : kTableFiles) {
         ZoDataBase& table = Packaged(file.name, file.width);
         EXPECT_GT(table.GetRecordCount(), 0) << file.name;
-        EXPECT_EQ(table.GetFileSize(), static_cast<int64_t>(table.GetRecordCount()) * file.width + 2) << file.name;
+        EXPECT_EQ(table.GetFileSize(), static_cast<int64_t>(table.GetRecordCount()) * file.width + 2)
+            << file.name;
     }
 }
 
 TEST(PackagedTables, TextsTheScreensUseExistInEveryLanguage) {
-    const int kShort[] = {2,  4,  5,  6,  7,  11, 12, 17, 18, 19, 20, 21, 22, 23, 24,  25,
-                          26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 38, 39, 44, 45, 46, 47, 109, 110};
-    std::vector<int> kLong = {1, 2, 3, 4, 5, 6, 7, 8, 9, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 51, 52, 53};
+    const int kShort[] = {2,  4,  5,  6,  7,  11, 12, 17, 18, 19, 20, 21, 22, 23, 24, 25,  26, 27,
+                          28, 29, 30, 31, 32, 33, 35, 36, 37, 38, 39, 44, 45, 46, 47, 109, 110};
+    std::vector<int> kLong = {1,  2,  3,  4,  5,  6,  7,  8,  9,  31, 32, 33, 34,
+                              35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 51, 52, 53};
     for (int k = 10; k <= 24; ++k) kLong.push_back(k);
     ZoDataBase& shorts = Packaged("data/short_string.data", stTextRecord::kShortWidth);
     ZoDataBase& longs = Packaged("data/long_string.data", stTextRecord::kLongWidth);
     for (int id : kShort) {
         stTextRecord rec(shorts.GetIndex(id), TEXT_SHORT);
         ASSERT_FALSE(rec.IsNull()) << "short text " << id;
-        for (int s = 0; s < kLanguageSlots; ++s) EXPECT_GT(std::strlen(rec.Text(s)), 0u) << id << " slot " << s;
+        for (int s = 0; s < kLanguageSlots; ++s)
+            EXPECT_GT(std::strlen(rec.Text(s)), 0u) << id << " slot " << s;
     }
     for (int id : kLong) {
         stTextRecord rec(longs.GetIndex(id), TEXT_LONG);
         ASSERT_FALSE(rec.IsNull()) << "long text " << id;
-        for (int s = 0; s < kLanguageSlots; ++s) EXPECT_GT(std::strlen(rec.Text(s)), 0u) << id << " slot " << s;
+        for (int s = 0; s < kLanguageSlots; ++s)
+            EXPECT_GT(std::strlen(rec.Text(s)), 0u) << id << " slot " << s;
     }
     // Format texts hold exactly one "%d".
     EXPECT_STREQ(stTextRecord(shorts.GetIndex(21), TEXT_SHORT).Text(0), "Level %d");

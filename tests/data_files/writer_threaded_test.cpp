@@ -1,5 +1,7 @@
 // The writer on real threads: overlapping writes of one path, concurrent hand-offs, the count.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -7,9 +9,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <stdlib.h>
-#include <unistd.h>
 
 #include "data/ScrambleParams.h"
 #include "data/ZoDataSaveLoadEncrypt.h"

@@ -72,7 +72,7 @@ TEST(JsonAccessors, StringAndArrayOfOtherKindsAreEmpty) {
 
 TEST(JsonLookups, ConstantLookupsGiveTheSharedNull) {
     EXPECT_EQ(&Doc()["missing"], &Json::nul_json);
-    EXPECT_EQ(&Doc()["i"]["k"], &Json::nul_json);  // not an object
+    EXPECT_EQ(&Doc()["i"]["k"], &Json::nul_json);        // not an object
     EXPECT_EQ(&Doc()["a"][size_t{2}], &Json::nul_json);  // beyond the end
     EXPECT_EQ(&Doc()["o"][size_t{0}], &Json::nul_json);  // not an array
     EXPECT_EQ(Doc()["a"][size_t{0}].int_value(), 1);
@@ -192,9 +192,7 @@ const EncodeCase kEncode[] = {
 INSTANTIATE_TEST_SUITE_P(Strings, JsonEncodeCases, ::testing::ValuesIn(kEncode),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(JsonDump, StringWithLineFeedAndQuote) {
-    EXPECT_EQ(Json("a\n\"b").dump(), "\"a\\n\\\"b\"");
-}
+TEST(JsonDump, StringWithLineFeedAndQuote) { EXPECT_EQ(Json("a\n\"b").dump(), "\"a\\n\\\"b\""); }
 
 TEST(JsonDump, KeysAreEncodedSoTheTextReadsBack) {
     Json v;

@@ -28,10 +28,12 @@ protected:
 TEST_F(EnvThreadsTest, JoinThreadsJoinsJoinableOnesIncludingThoseTheyStart) {
     std::atomic<int> ran{0};
     for (int i = 0; i < 8; ++i) {
-        ASSERT_TRUE(env_->startThread([&] {
-            ++ran;
-            env_->startThread([&] { ++ran; }, false);
-        }, false));
+        ASSERT_TRUE(env_->startThread(
+            [&] {
+                ++ran;
+                env_->startThread([&] { ++ran; }, false);
+            },
+            false));
     }
     env_->joinThreads();
     EXPECT_EQ(ran.load(), 16);
@@ -52,12 +54,14 @@ TEST_F(EnvThreadsTest, ErrorLinesFromManyThreadsNeverInterleave) {
     const std::string filler(300, 'x');
     ::testing::internal::CaptureStderr();
     for (int t = 0; t < kThreads; ++t) {
-        env_->startThread([&, t] {
-            for (int i = 0; i < kLines; ++i) {
-                std::string line = "[T" + std::to_string(t) + "] " + filler + " " + std::to_string(i);
-                env_->writeError(i % 2 ? line + "\n" : line);  // a missing newline is added
-            }
-        }, false);
+        env_->startThread(
+            [&, t] {
+                for (int i = 0; i < kLines; ++i) {
+                    std::string line = "[T" + std::to_string(t) + "] " + filler + " " + std::to_string(i);
+                    env_->writeError(i % 2 ? line + "\n" : line);  // a missing newline is added
+                }
+            },
+            false);
     }
     env_->joinThreads();
     std::string out = ::testing::internal::GetCapturedStderr();
@@ -75,15 +79,17 @@ TEST_F(EnvThreadsTest, ErrorLinesFromManyThreadsNeverInterleave) {
 TEST_F(EnvThreadsTest, ConcurrentWritersOfDistinctFiles) {
     constexpr int kThreads = 8;
     for (int t = 0; t < kThreads; ++t) {
-        env_->startThread([&, t] {
-            std::unique_ptr<engine::WritableFile> f;
-            const std::string path = dir_.file("f" + std::to_string(t));
-            if (!env_->newWritableFile(path + ".tmp", &f).ok()) return;
-            f->append(std::string(10000, char('a' + t)));
-            f->sync();
-            f->close();
-            env_->renameFile(path + ".tmp", path);
-        }, false);
+        env_->startThread(
+            [&, t] {
+                std::unique_ptr<engine::WritableFile> f;
+                const std::string path = dir_.file("f" + std::to_string(t));
+                if (!env_->newWritableFile(path + ".tmp", &f).ok()) return;
+                f->append(std::string(10000, char('a' + t)));
+                f->sync();
+                f->close();
+                env_->renameFile(path + ".tmp", path);
+            },
+            false);
     }
     env_->joinThreads();
     for (int t = 0; t < kThreads; ++t) {
@@ -153,19 +159,21 @@ TEST(MemEnvThreaded, ManyThreadsWriteReadAndRename) {
     ptest::MemEnv mem;
     constexpr int kThreads = 8;
     for (int t = 0; t < kThreads; ++t) {
-        mem.startThread([&, t] {
-            for (int i = 0; i < 50; ++i) {
-                const std::string path = "/w/" + std::to_string(t) + "-" + std::to_string(i);
-                std::unique_ptr<engine::WritableFile> f;
-                mem.newWritableFile(path + ".tmp", &f);
-                f->append("data");
-                f->sync();
-                mem.renameFile(path + ".tmp", path);
-                std::string bytes;
-                mem.readFile(path, &bytes);
-                if (bytes != "data") mem.writeError("mismatch at " + path);
-            }
-        }, false);
+        mem.startThread(
+            [&, t] {
+                for (int i = 0; i < 50; ++i) {
+                    const std::string path = "/w/" + std::to_string(t) + "-" + std::to_string(i);
+                    std::unique_ptr<engine::WritableFile> f;
+                    mem.newWritableFile(path + ".tmp", &f);
+                    f->append("data");
+                    f->sync();
+                    mem.renameFile(path + ".tmp", path);
+                    std::string bytes;
+                    mem.readFile(path, &bytes);
+                    if (bytes != "data") mem.writeError("mismatch at " + path);
+                }
+            },
+            false);
     }
     mem.joinThreads();
     EXPECT_TRUE(mem.errors().empty());

@@ -54,7 +54,7 @@ protected:
     int serial_ = 0;
 };
 
-const Op kAllOps[] = {Op::Open, Op::Append,  Op::Flush,      Op::Sync, Op::Close,
+const Op kAllOps[] = {Op::Open,   Op::Append, Op::Flush,   Op::Sync,       Op::Close,
                       Op::Rename, Op::Remove, Op::SyncDir, Op::ThreadStart};
 
 TEST_F(ErrorEnvTest, FailsTheNthCallOfItsKind) {
@@ -73,7 +73,8 @@ TEST_F(ErrorEnvTest, OtherKindsPass) {
         env_.failEvery(op);
         for (Op other : kAllOps) {
             // Writing ops open their file first.
-            bool needsOpen = other == Op::Append || other == Op::Flush || other == Op::Sync || other == Op::Close;
+            bool needsOpen =
+                other == Op::Append || other == Op::Flush || other == Op::Sync || other == Op::Close;
             if (other == op || (op == Op::Open && needsOpen)) continue;
             EXPECT_EQ(Outcomes(other, 2), "..") << ptest::ErrorEnv::opName(op) << " fails, "
                                                 << ptest::ErrorEnv::opName(other) << " should not";

@@ -54,13 +54,13 @@ TEST_F(FileUtilsTest, FullPathForFilename) {
     const PathCase cases[] = {
         {"data/table.data", "/assets/data/table.data"},
         {"./data/table.data", "/assets/data/table.data"},
-        {"play/gauge.png", "/assets/play/gauge.png"},        // listed in the manifest only
+        {"play/gauge.png", "/assets/play/gauge.png"},  // listed in the manifest only
         {"sound_ogg/click.ogg", "/assets/sound_ogg/click.ogg"},
-        {"/writable/data.jenc", "/writable/data.jenc"},     // absolute, exists
+        {"/writable/data.jenc", "/writable/data.jenc"},          // absolute, exists
         {"/assets/bg/bg_black.png", "/assets/bg/bg_black.png"},  // absolute, in the manifest
         {"/writable/missing.jenc", ""},
         {"data/missing.data", ""},
-        {"play", ""},                                       // a prefix of a listed path
+        {"play", ""},  // a prefix of a listed path
         {"", ""},
     };
     for (const PathCase& c : cases) EXPECT_EQ(fu_->fullPathForFilename(c.name), c.expected) << c.name;

@@ -100,10 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamageCase{"Empty", ""}, DamageCase{"Truncated", "{\"agree\":tr"},
                       DamageCase{"NoClose", "{\"agree\":true"}, DamageCase{"Array", "[1,2]"},
                       DamageCase{"StringValue", "{\"agree\":\"yes\"}"}, DamageCase{"Real", "{\"city\":1.5}"},
-                      DamageCase{"Overflow", "{\"city\":2147483648}"}, DamageCase{"LeadingZero", "{\"city\":01}"},
-                      DamageCase{"Trailing", "{\"city\":1} x"}, DamageCase{"BadEscape", "{\"a\\q\":1}"},
-                      DamageCase{"LoneSurrogate", "{\"\\udc00\":1}"}, DamageCase{"Binary", "\x01\xff{"},
-                      DamageCase{"Nested", "{\"a\":{\"b\":1}}"}, DamageCase{"MissingColon", "{\"a\" 1}"}),
+                      DamageCase{"Overflow", "{\"city\":2147483648}"},
+                      DamageCase{"LeadingZero", "{\"city\":01}"}, DamageCase{"Trailing", "{\"city\":1} x"},
+                      DamageCase{"BadEscape", "{\"a\\q\":1}"}, DamageCase{"LoneSurrogate", "{\"\\udc00\":1}"},
+                      DamageCase{"Binary", "\x01\xff{"}, DamageCase{"Nested", "{\"a\":{\"b\":1}}"},
+                      DamageCase{"MissingColon", "{\"a\" 1}"}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyValueStoreTest, ReadsAnyWhitespaceAndEscapes) {

@@ -115,7 +115,7 @@ TEST_F(PosixEnvTest, CreateDirMakesParentsAndAcceptsExisting) {
     ASSERT_EQ(::stat(deep.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     ASSERT_TRUE(Write(deep + "/f", "x").ok());
-    EXPECT_FALSE(env_->createDir(deep + "/f").ok());      // a file is in the way
+    EXPECT_FALSE(env_->createDir(deep + "/f").ok());  // a file is in the way
     EXPECT_FALSE(env_->createDir(deep + "/f/g").ok());
 }
 

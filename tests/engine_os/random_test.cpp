@@ -1,9 +1,9 @@
 // The engine's random source: known draws of the shared Mersenne Twister.
+#include "engine/core/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "engine/core/Random.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST_F(RandomTest, EngineIsTheStandardMersenneTwister) {
 }
 
 TEST_F(RandomTest, RandomIntIsLowPlusDrawModuloSpan) {
-    EXPECT_EQ(engine::randomInt(0, 9), 2);        // 3499211612 % 10
+    EXPECT_EQ(engine::randomInt(0, 9), 2);          // 3499211612 % 10
     EXPECT_EQ(engine::randomInt(-1000, 999), 302);  // -1000 + 581869302 % 2000
     EXPECT_EQ(engine::randomInt(0, 0), 0);
 }

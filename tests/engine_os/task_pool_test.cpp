@@ -20,7 +20,10 @@ TEST_F(InlinePoolTest, TaskRunsAtOnceCompletionWaitsForTheDrain) {
     std::vector<std::string> log;
     int token = 7;
     pool_->enqueue(
-        IO, [&] { log.push_back("task on " + std::string(std::this_thread::get_id() == mainId_ ? "main" : "other")); },
+        IO,
+        [&] {
+            log.push_back("task on " + std::string(std::this_thread::get_id() == mainId_ ? "main" : "other"));
+        },
         [&](void* p) { log.push_back("done " + std::to_string(*static_cast<int*>(p))); }, &token);
     EXPECT_EQ(log, std::vector<std::string>{"task on main"});
     EXPECT_EQ(pool_->pending(), 0u);
@@ -34,9 +37,12 @@ TEST_F(InlinePoolTest, CompletionsKeepQueueOrderAcrossKinds) {
     std::vector<intptr_t> order;
     auto done = [&](void* p) { order.push_back(reinterpret_cast<intptr_t>(p)); };
     pool_->enqueue(IO, nullptr, done, reinterpret_cast<void*>(1));
-    pool_->enqueue(GENERAL, [] {}, done, reinterpret_cast<void*>(2));
-    pool_->enqueue(IO, [] {}, nullptr);  // no completion: nothing posted
-    pool_->enqueue(IO, [] {}, done, reinterpret_cast<void*>(3));
+    pool_->enqueue(
+        GENERAL, [] {}, done, reinterpret_cast<void*>(2));
+    pool_->enqueue(
+        IO, [] {}, nullptr);  // no completion: nothing posted
+    pool_->enqueue(
+        IO, [] {}, done, reinterpret_cast<void*>(3));
     engine::drainMainQueue();
     EXPECT_EQ(order, (std::vector<intptr_t>{1, 2, 3}));
 }

@@ -53,11 +53,15 @@ TEST_F(ThreadedPoolTest, CompletionsRunOnTheMainQueueInTaskOrderWithTheirParam) 
     std::vector<intptr_t> io, general;
     bool allOnMain = true;
     for (int i = 0; i < kTasks; ++i) {
-        pool_->enqueue(IO, [] {}, [&](void* p) {
-            allOnMain = allOnMain && std::this_thread::get_id() == mainId_;
-            io.push_back(FromParam(p));
-        }, AsParam(i));
-        pool_->enqueue(GENERAL, [] {}, [&](void* p) { general.push_back(FromParam(p)); }, AsParam(1000 + i));
+        pool_->enqueue(
+            IO, [] {},
+            [&](void* p) {
+                allOnMain = allOnMain && std::this_thread::get_id() == mainId_;
+                io.push_back(FromParam(p));
+            },
+            AsParam(i));
+        pool_->enqueue(
+            GENERAL, [] {}, [&](void* p) { general.push_back(FromParam(p)); }, AsParam(1000 + i));
     }
     pool_->waitIdle();
     EXPECT_TRUE(io.empty()) << "completions wait for the drain";
@@ -97,9 +101,14 @@ TEST_F(ThreadedPoolTest, ShutdownFinishesQueuedTasksAndDropsTheirCompletions) {
     std::atomic<int> ran{0};
     int completions = 0;
     for (int i = 0; i < 5; ++i) {
-        pool_->enqueue(i % 2 ? IO : GENERAL, [&] {
-            if (ran.fetch_add(1) == 0) pool_->enqueue(IO, [&] { ++ran; }, [&](void*) { ++completions; });
-        }, [&](void*) { ++completions; });
+        pool_->enqueue(
+            i % 2 ? IO : GENERAL,
+            [&] {
+                if (ran.fetch_add(1) == 0)
+                    pool_->enqueue(
+                        IO, [&] { ++ran; }, [&](void*) { ++completions; });
+            },
+            [&](void*) { ++completions; });
     }
     EXPECT_EQ(pool_->pending(), 5u);
     pool_->shutdown();
@@ -110,7 +119,8 @@ TEST_F(ThreadedPoolTest, ShutdownFinishesQueuedTasksAndDropsTheirCompletions) {
 
     // The pool comes back for the next user.
     pool_->setMode(Mode::Threaded);
-    pool_->enqueue(IO, [&] { ++ran; }, [&](void*) { ++completions; });
+    pool_->enqueue(
+        IO, [&] { ++ran; }, [&](void*) { ++completions; });
     pool_->waitIdle();
     engine::drainMainQueue();
     EXPECT_EQ(ran.load(), 7);

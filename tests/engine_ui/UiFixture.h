@@ -43,18 +43,19 @@ inline std::string jpegHeader(uint16_t w, uint16_t h) {
 
 // A sheet in the engine's own format; `frames` is the inner dict text of "frames".
 inline std::string sheetPlist(const std::string& frames, const std::string& textureFileName = "") {
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n<key>frames</key><dict>" +
-                    frames + "</dict>\n";
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n<key>frames</key><dict>" +
+        frames + "</dict>\n";
     if (!textureFileName.empty()) s += "<key>textureFileName</key><string>" + textureFileName + "</string>\n";
     return s + "</dict></plist>\n";
 }
 
 inline std::string sheetFrame(const std::string& name, int x, int y, int w, int h) {
-    const std::string r = "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," +
-                          std::to_string(h) + "}}";
+    const std::string r = "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) +
+                          "," + std::to_string(h) + "}}";
     const std::string s = "{" + std::to_string(w) + "," + std::to_string(h) + "}";
-    return "<key>" + name + "</key><dict><key>frame</key><string>" + r + "</string><key>sourceSize</key><string>" + s +
-           "</string></dict>";
+    return "<key>" + name + "</key><dict><key>frame</key><string>" + r +
+           "</string><key>sourceSize</key><string>" + s + "</string></dict>";
 }
 
 class UiTest : public ptest::EngineTest {

@@ -18,7 +18,8 @@ TEST(AssetLogThreaded, RecordsFromManyThreadsWhileTheMainThreadReads) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t] {
             for (int i = 0; i < kEach; ++i)
-                engine::AssetLog::record(engine::AssetKind::SKELETON, "t" + std::to_string(t) + "/" + std::to_string(i));
+                engine::AssetLog::record(engine::AssetKind::SKELETON,
+                                         "t" + std::to_string(t) + "/" + std::to_string(i));
         });
     }
     size_t seen = 0;

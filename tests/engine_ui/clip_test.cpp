@@ -48,7 +48,8 @@ TEST_F(ClipTest, RectangleClipShowsOnlyInsideItsRegion) {
     const struct {
         Vec2 p;
         bool drawn;
-    } cases[] = {{{10, 110}, true}, {{10, 99}, false}, {{319, 414}, true}, {{10, 416}, false}, {{160, 5}, false}};
+    } cases[] = {
+        {{10, 110}, true}, {{10, 99}, false}, {{319, 414}, true}, {{10, 416}, false}, {{160, 5}, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(ptest::isPointDrawn(s, c.p), c.drawn) << c.p.x << "," << c.p.y;
     }

@@ -35,7 +35,9 @@ class DrawingTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         uitest::UiTest::SetUp();
-        manifest("bg/bg_vignette.png 64 64\nplay/gauge.png 400 28\npopup/9bg_default.png 80 80\nplay/tail.png 8 8\n");
+        manifest(
+            "bg/bg_vignette.png 64 64\nplay/gauge.png 400 28\npopup/9bg_default.png 80 80\nplay/tail.png 8 "
+            "8\n");
         put("shaders/a.vsh", "void main() {}\n");
         put("shaders/a.fsh", "void main() {}\n");
     }
@@ -204,7 +206,8 @@ TEST_F(DrawingTest, ProgressBarFillsFromTheMidpointAlongTheChangeRate) {
 }
 
 TEST_F(DrawingTest, NineSliceKeepsItsCapsAndStretchesTheCentre) {
-    engine::Scale9Sprite* s = engine::Scale9Sprite::create("popup/9bg_default.png", Rect(), Rect(19, 19, 2, 2));
+    engine::Scale9Sprite* s =
+        engine::Scale9Sprite::create("popup/9bg_default.png", Rect(), Rect(19, 19, 2, 2));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getOriginalSize(), Size(40, 40));
     s->setContentSize(Size(250, 183));

@@ -35,8 +35,13 @@ struct ListReader : engine::SAXDelegator {
     };
     void startElement(void*, const char* name, const char**) override {
         const std::string n = name;
-        state = n == "plist" ? 1 : n == "animation" ? 2 : n == "name" ? 3 : n == "delay" ? 4 : n == "flipX" ? 5
-              : n == "spriteFrame" ? 7 : 0;
+        state = n == "plist"         ? 1
+                : n == "animation"   ? 2
+                : n == "name"        ? 3
+                : n == "delay"       ? 4
+                : n == "flipX"       ? 5
+                : n == "spriteFrame" ? 7
+                                     : 0;
         if (state == 2) anims.emplace_back();
     }
     void endElement(void*, const char*) override { state = 0; }
@@ -91,11 +96,13 @@ TEST_F(FixturesTest, AnimationListLoadsSheetsAndBuildsAnimations) {
 
 TEST_F(FixturesTest, ParticleListsAndShaders) {
     FileUtils* fu = FileUtils::getInstance();
-    auto* star = engine::ParticleSystemQuad::create(fu->getValueMapFromFile("particle/p_star.plist"), "particle/");
+    auto* star =
+        engine::ParticleSystemQuad::create(fu->getValueMapFromFile("particle/p_star.plist"), "particle/");
     EXPECT_FLOAT_EQ(star->getDuration(), 0.8f);
     EXPECT_EQ(star->getTotalParticles(), 40);
     EXPECT_EQ(star->getTextureFileName(), "particle/star.png");
-    auto* empty = engine::ParticleSystemQuad::create(fu->getValueMapFromFile("particle/p_empty.plist"), "particle/");
+    auto* empty =
+        engine::ParticleSystemQuad::create(fu->getValueMapFromFile("particle/p_empty.plist"), "particle/");
     EXPECT_TRUE(empty->isInert());
 
     for (const auto& pair : {std::make_pair("shaders/vignette.vsh", "shaders/vignette.fsh"),

@@ -53,7 +53,8 @@ TEST_F(FramesTest, SheetFramesAreInPointsOnTheSheetTexture) {
 TEST_F(FramesTest, TextureFileNameIsRelativeToTheSheet) {
     putBreakSheet("other.png");
     ASSERT_TRUE(cache()->addSpriteFramesWithFile("px/break.plist"));
-    EXPECT_EQ(cache()->getSpriteFrameByName("break_1_1.png")->getTexture()->getPath(), "/assets/px/other.png");
+    EXPECT_EQ(cache()->getSpriteFrameByName("break_1_1.png")->getTexture()->getPath(),
+              "/assets/px/other.png");
 }
 
 TEST_F(FramesTest, MissingOrBrokenSheetsAddNothingAndAreLogged) {
@@ -64,7 +65,8 @@ TEST_F(FramesTest, MissingOrBrokenSheetsAddNothingAndAreLogged) {
     } cases[] = {
         {"missing", nullptr, "missing"},
         {"not xml", "{{{", ""},
-        {"no frames", "<plist><dict><key>a</key><string>b</string></dict></plist>", "no \"frames\" dictionary"},
+        {"no frames", "<plist><dict><key>a</key><string>b</string></dict></plist>",
+         "no \"frames\" dictionary"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,7 +74,8 @@ TEST_F(FramesTest, MissingOrBrokenSheetsAddNothingAndAreLogged) {
         if (c.text) put("s.plist", c.text);
         EXPECT_FALSE(cache()->addSpriteFramesWithFile("s.plist"));
         EXPECT_TRUE(cache()->getSpriteFrames().empty());
-        EXPECT_TRUE(AssetLog::contains(AssetKind::SHEET, "s.plist") || AssetLog::contains(AssetKind::PLIST, "s.plist"))
+        EXPECT_TRUE(AssetLog::contains(AssetKind::SHEET, "s.plist") ||
+                    AssetLog::contains(AssetKind::PLIST, "s.plist"))
             << AssetLog::describe();
         env().putFile("/assets/s.plist", "");
     }
@@ -80,8 +83,9 @@ TEST_F(FramesTest, MissingOrBrokenSheetsAddNothingAndAreLogged) {
 
 TEST_F(FramesTest, BadFrameEntryIsSkippedOthersLoad) {
     manifest("t.png 8 8\n");
-    put("t.plist", uitest::sheetPlist(uitest::sheetFrame("good.png", 0, 0, 4, 4) +
-                                      "<key>bad.png</key><dict><key>frame</key><string>{{1,2}}</string></dict>"));
+    put("t.plist",
+        uitest::sheetPlist(uitest::sheetFrame("good.png", 0, 0, 4, 4) +
+                           "<key>bad.png</key><dict><key>frame</key><string>{{1,2}}</string></dict>"));
     EXPECT_TRUE(cache()->addSpriteFramesWithFile("t.plist"));
     EXPECT_NE(cache()->getSpriteFrameByName("good.png"), nullptr);
     EXPECT_EQ(cache()->getSpriteFrameByName("bad.png"), nullptr);
@@ -148,7 +152,8 @@ TEST_F(FramesTest, AnimateLoopsAndEmptyAnimationsTakeTheirTime) {
     putBreakSheet();
     cache()->addSpriteFramesWithFile("px/break.plist");
     Animation* looped = Animation::createWithSpriteFrames(
-        {cache()->getSpriteFrameByName("break_1_1.png"), cache()->getSpriteFrameByName("break_1_2.png")}, 0.1f, 3);
+        {cache()->getSpriteFrameByName("break_1_1.png"), cache()->getSpriteFrameByName("break_1_2.png")},
+        0.1f, 3);
     EXPECT_FLOAT_EQ(Animate::create(looped)->getDuration(), 0.6f);
     Animation* empty = Animation::createWithSpriteFrames({}, 0.1f);
     EXPECT_FLOAT_EQ(empty->getDuration(), 0.0f);

@@ -1,6 +1,7 @@
 // Labels: the fixed metrics, wrapping, letters, effects and missing fonts.
-#include "UiFixture.h"
 #include "engine/ui/Label.h"
+
+#include "UiFixture.h"
 #include "engine/ui/Sprite.h"
 
 namespace {

@@ -41,7 +41,8 @@ public:
     static LoggingItem* create(Node* normal, Node* selected, Node* disabled, std::vector<std::string>* log) {
         auto* item = new LoggingItem();
         item->log_ = log;
-        item->initWithNormalSprite(normal, selected, disabled, [log](engine::Ref*) { log->push_back("callback"); });
+        item->initWithNormalSprite(normal, selected, disabled,
+                                   [log](engine::Ref*) { log->push_back("callback"); });
         item->autorelease();
         return item;
     }
@@ -131,8 +132,8 @@ TEST_F(MenuTest, StepsComeInOrderAndTheSelectionFollowsTheFinger) {
     EXPECT_TRUE(item_->getNormalImage()->isVisible());
     ptest::touchMoved(0, {101, 101});
     ptest::touchEnded(0, {101, 101});
-    const std::vector<std::string> expected = {"selected", "unselected", "selected", "unselected", "activate",
-                                               "callback"};
+    const std::vector<std::string> expected = {"selected",   "unselected", "selected",
+                                               "unselected", "activate",   "callback"};
     EXPECT_EQ(log_, expected);
     EXPECT_EQ(menu->getState(), Menu::State::WAITING);
 }

@@ -16,7 +16,9 @@ using engine::FileUtils;
 using engine::Value;
 using engine::ValueMap;
 
-std::string Plist(const std::string& body) { return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>"; }
+std::string Plist(const std::string& body) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + body + "</plist>";
+}
 
 struct PlistCase {
     const char* what;
@@ -26,14 +28,17 @@ struct PlistCase {
 
 TEST(PlistReader, ReadsEveryElementKind) {
     const PlistCase cases[] = {
-        {"scalars", Plist("<dict><key>s</key><string>a b</string><key>i</key><integer>-12</integer>"
-                          "<key>r</key><real>2.5</real><key>t</key><true/><key>f</key><false/></dict>"),
+        {"scalars",
+         Plist("<dict><key>s</key><string>a b</string><key>i</key><integer>-12</integer>"
+               "<key>r</key><real>2.5</real><key>t</key><true/><key>f</key><false/></dict>"),
          "{f: false, i: -12, r: 2.5, s: \"a b\", t: true}"},
-        {"date and data are strings", Plist("<dict><key>d</key><date>2020-01-01T00:00:00Z</date>"
-                                            "<key>b</key><data>AAEC</data></dict>"),
+        {"date and data are strings",
+         Plist("<dict><key>d</key><date>2020-01-01T00:00:00Z</date>"
+               "<key>b</key><data>AAEC</data></dict>"),
          "{b: \"AAEC\", d: \"2020-01-01T00:00:00Z\"}"},
-        {"nesting", Plist("<dict><key>a</key><array><integer>1</integer><array/><dict><key>k</key>"
-                          "<string>v</string></dict></array></dict>"),
+        {"nesting",
+         Plist("<dict><key>a</key><array><integer>1</integer><array/><dict><key>k</key>"
+               "<string>v</string></dict></array></dict>"),
          "{a: [1, [], {k: \"v\"}]}"},
         {"entities decoded", Plist("<dict><key>&lt;k&gt;</key><string>a &amp; b &#x41;</string></dict>"),
          "{<k>: \"a & b A\"}"},
@@ -42,8 +47,10 @@ TEST(PlistReader, ReadsEveryElementKind) {
         {"empty string element", Plist("<dict><key>k</key><string/></dict>"), "{k: \"\"}"},
         {"array root", Plist("<array><string>x</string><real>1e2</real></array>"), "[\"x\", 100]"},
         {"root without plist element", "<dict><key>a</key><integer>3</integer></dict>", "{a: 3}"},
-        {"key without value is dropped", Plist("<dict><key>a</key><key>b</key><integer>1</integer></dict>"), "{b: 1}"},
-        {"unknown elements ignored", Plist("<dict><key>a</key><integer>1</integer><junk>x</junk></dict>"), "{a: 1}"},
+        {"key without value is dropped", Plist("<dict><key>a</key><key>b</key><integer>1</integer></dict>"),
+         "{b: 1}"},
+        {"unknown elements ignored", Plist("<dict><key>a</key><integer>1</integer><junk>x</junk></dict>"),
+         "{a: 1}"},
         {"huge integer saturates", Plist("<dict><key>n</key><integer>99999999999999</integer></dict>"),
          "{n: 2147483647}"},
         {"not xml", "<dict><key>a</key>", nullptr},
@@ -83,7 +90,8 @@ TEST(PlistReader, NumbersReadTheSameInAnyLocale) {
     for (const char* loc : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "C"}) {
         if (std::setlocale(LC_NUMERIC, loc)) break;
     }
-    const std::string text = Plist("<dict><key>r</key><real>0.75</real><key>s</key><string>1.5</string></dict>");
+    const std::string text =
+        Plist("<dict><key>r</key><real>0.75</real><key>s</key><string>1.5</string></dict>");
     Value root;
     std::string error;
     ASSERT_TRUE(engine::parsePlist(text.data(), text.size(), &root, &error));
@@ -147,8 +155,12 @@ struct SaxCase {
 
 TEST(SAXParserTest, TextNodesArriveWholeWithEntitiesDecoded) {
     const SaxCase cases[] = {
-        {"entities split no chunk", "<a>x &amp; y &lt;z&gt; &#233;</a>", {"<a>", "[x & y <z> \xC3\xA9]", "</a>"}},
-        {"whitespace runs are chunks", "<a>\n  <b>t</b>\n</a>", {"<a>", "[\n  ]", "<b>", "[t]", "</b>", "[\n]", "</a>"}},
+        {"entities split no chunk",
+         "<a>x &amp; y &lt;z&gt; &#233;</a>",
+         {"<a>", "[x & y <z> \xC3\xA9]", "</a>"}},
+        {"whitespace runs are chunks",
+         "<a>\n  <b>t</b>\n</a>",
+         {"<a>", "[\n  ]", "<b>", "[t]", "</b>", "[\n]", "</a>"}},
         {"multi-line text is one chunk", "<a>one\ntwo\r\nthree</a>", {"<a>", "[one\ntwo\nthree]", "</a>"}},
         {"cdata joins its text", "<a>p<![CDATA[<q>]]>r</a>", {"<a>", "[p<q>r]", "</a>"}},
         {"attributes in pairs", "<a k=\"1\" m='&quot;2'/>", {"<a k=1 m=\"2>", "</a>"}},

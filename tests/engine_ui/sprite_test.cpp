@@ -1,10 +1,11 @@
 // Textures, sprites and the placeholder rules: sizes from the manifest or the file header, points
 // as pixels / 2, missing images and frames never null unless the policy is strict.
-#include "engine/core/Director.h"
 #include "engine/ui/Sprite.h"
+
+#include "UiFixture.h"
+#include "engine/core/Director.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "engine/ui/TextureCache.h"
-#include "UiFixture.h"
 #include "support/SceneQuery.h"
 
 namespace {
@@ -21,7 +22,7 @@ class SpriteTest : public uitest::UiTest {};
 struct SizeCase {
     const char* what;
     const char* manifestLines;
-    const char* file;     // put under the asset root when not null
+    const char* file;  // put under the asset root when not null
     std::string bytes;
     Size points;
     bool placeholder;
@@ -31,7 +32,13 @@ struct SizeCase {
 TEST_F(SpriteTest, ImageSizeComesFromManifestThenHeaderThenPlaceholder) {
     const SizeCase cases[] = {
         {"manifest size", "play/gauge.png 400 28\n", nullptr, "", {200, 14}, false, 0},
-        {"manifest wins over the header", "a.png 10 20 # comment\n", "a.png", uitest::pngHeader(64, 64), {5, 10}, false, 0},
+        {"manifest wins over the header",
+         "a.png 10 20 # comment\n",
+         "a.png",
+         uitest::pngHeader(64, 64),
+         {5, 10},
+         false,
+         0},
         {"png header", "", "b.png", uitest::pngHeader(30, 50), {15, 25}, false, 0},
         {"jpeg header", "", "c.jpg", uitest::jpegHeader(90, 44), {45, 22}, false, 0},
         {"listed without a size", "d.png\n", nullptr, "", {35, 35}, false, 0},
@@ -40,10 +47,16 @@ TEST_F(SpriteTest, ImageSizeComesFromManifestThenHeaderThenPlaceholder) {
         {"one-point square", "bg/bg_black.png 2 2\n", nullptr, "", {1, 1}, false, 0},
         {"truncated png header", "", "f.png", uitest::pngHeader(30, 50).substr(0, 20), {35, 35}, false, 1},
         {"png of zero width", "", "g.png", uitest::pngHeader(0, 50), {35, 35}, false, 1},
-        {"jpeg cut before its frame header", "", "h.jpg", uitest::jpegHeader(90, 44).substr(0, 22), {35, 35}, false, 1},
+        {"jpeg cut before its frame header",
+         "",
+         "h.jpg",
+         uitest::jpegHeader(90, 44).substr(0, 22),
+         {35, 35},
+         false,
+         1},
     };
-    const char* names[] = {"play/gauge.png", "a.png", "b.png", "c.jpg", "d.png", "e.png", "nope.png", "bg/bg_black.png",
-                           "f.png", "g.png", "h.jpg"};
+    const char* names[] = {"play/gauge.png", "a.png",           "b.png", "c.jpg", "d.png", "e.png",
+                           "nope.png",       "bg/bg_black.png", "f.png", "g.png", "h.jpg"};
     for (size_t i = 0; i < std::size(cases); ++i) {
         const SizeCase& c = cases[i];
         SCOPED_TRACE(c.what);

@@ -15,9 +15,15 @@ public:
         if (fault == Fault::ShortWrite) target_->append(data.substr(0, data.size() / 2));
         return FailStatus(fault, path_, Op::Append);
     }
-    Status flush() override { return Forward(Op::Flush, [&] { return target_->flush(); }); }
-    Status sync() override { return Forward(Op::Sync, [&] { return target_->sync(); }); }
-    Status close() override { return Forward(Op::Close, [&] { return target_->close(); }); }
+    Status flush() override {
+        return Forward(Op::Flush, [&] { return target_->flush(); });
+    }
+    Status sync() override {
+        return Forward(Op::Sync, [&] { return target_->sync(); });
+    }
+    Status close() override {
+        return Forward(Op::Close, [&] { return target_->close(); });
+    }
 
 private:
     template <typename Fn>
@@ -34,15 +40,24 @@ private:
 
 const char* ErrorEnv::opName(Op op) {
     switch (op) {
-        case Op::Open: return "open";
-        case Op::Append: return "append";
-        case Op::Flush: return "flush";
-        case Op::Sync: return "sync";
-        case Op::Close: return "close";
-        case Op::Rename: return "rename";
-        case Op::Remove: return "remove";
-        case Op::SyncDir: return "syncDir";
-        case Op::ThreadStart: return "threadStart";
+        case Op::Open:
+            return "open";
+        case Op::Append:
+            return "append";
+        case Op::Flush:
+            return "flush";
+        case Op::Sync:
+            return "sync";
+        case Op::Close:
+            return "close";
+        case Op::Rename:
+            return "rename";
+        case Op::Remove:
+            return "remove";
+        case Op::SyncDir:
+            return "syncDir";
+        case Op::ThreadStart:
+            return "threadStart";
     }
     return "?";
 }

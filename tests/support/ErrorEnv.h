@@ -47,7 +47,8 @@ public:
     std::vector<std::string> heldAtGate() const;
 
     // Env
-    engine::Status newWritableFile(const std::string& path, std::unique_ptr<engine::WritableFile>* out) override;
+    engine::Status newWritableFile(const std::string& path,
+                                   std::unique_ptr<engine::WritableFile>* out) override;
     engine::Status renameFile(const std::string& from, const std::string& to) override;
     engine::Status removeFile(const std::string& path) override;
     engine::Status syncDir(const std::string& path) override;

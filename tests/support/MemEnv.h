@@ -49,7 +49,8 @@ public:
     // Env
     engine::Status readFile(const std::string& path, std::string* bytes) override;
     bool fileExists(const std::string& path) override;
-    engine::Status newWritableFile(const std::string& path, std::unique_ptr<engine::WritableFile>* out) override;
+    engine::Status newWritableFile(const std::string& path,
+                                   std::unique_ptr<engine::WritableFile>* out) override;
     engine::Status renameFile(const std::string& from, const std::string& to) override;
     engine::Status removeFile(const std::string& path) override;
     engine::Status createDir(const std::string& path) override;

@@ -10,18 +10,30 @@ namespace ptest {
 
 const char* audioOpName(AudioOp op) {
     switch (op) {
-        case AudioOp::PreloadMusic: return "preloadBackgroundMusic";
-        case AudioOp::PlayMusic: return "playBackgroundMusic";
-        case AudioOp::StopMusic: return "stopBackgroundMusic";
-        case AudioOp::PauseMusic: return "pauseBackgroundMusic";
-        case AudioOp::ResumeMusic: return "resumeBackgroundMusic";
-        case AudioOp::IsMusicPlaying: return "isBackgroundMusicPlaying";
-        case AudioOp::PreloadEffect: return "preloadEffect";
-        case AudioOp::PlayEffect: return "playEffect";
-        case AudioOp::StopAllEffects: return "stopAllEffects";
-        case AudioOp::PauseAllEffects: return "pauseAllEffects";
-        case AudioOp::ResumeAllEffects: return "resumeAllEffects";
-        case AudioOp::End: return "end";
+        case AudioOp::PreloadMusic:
+            return "preloadBackgroundMusic";
+        case AudioOp::PlayMusic:
+            return "playBackgroundMusic";
+        case AudioOp::StopMusic:
+            return "stopBackgroundMusic";
+        case AudioOp::PauseMusic:
+            return "pauseBackgroundMusic";
+        case AudioOp::ResumeMusic:
+            return "resumeBackgroundMusic";
+        case AudioOp::IsMusicPlaying:
+            return "isBackgroundMusicPlaying";
+        case AudioOp::PreloadEffect:
+            return "preloadEffect";
+        case AudioOp::PlayEffect:
+            return "playEffect";
+        case AudioOp::StopAllEffects:
+            return "stopAllEffects";
+        case AudioOp::PauseAllEffects:
+            return "pauseAllEffects";
+        case AudioOp::ResumeAllEffects:
+            return "resumeAllEffects";
+        case AudioOp::End:
+            return "end";
     }
     return "?";
 }

@@ -19,19 +19,29 @@
 namespace ptest {
 
 enum class AudioOp {
-    PreloadMusic, PlayMusic, StopMusic, PauseMusic, ResumeMusic, IsMusicPlaying,
-    PreloadEffect, PlayEffect, StopAllEffects, PauseAllEffects, ResumeAllEffects, End
+    PreloadMusic,
+    PlayMusic,
+    StopMusic,
+    PauseMusic,
+    ResumeMusic,
+    IsMusicPlaying,
+    PreloadEffect,
+    PlayEffect,
+    StopAllEffects,
+    PauseAllEffects,
+    ResumeAllEffects,
+    End
 };
 const char* audioOpName(AudioOp op);
 
 struct AudioCall {
     AudioOp op = AudioOp::End;
-    std::string file;      // "" for calls without one
-    bool missing = false;  // a file was named and is not present
-    bool loop = false;     // PlayMusic, PlayEffect
-    bool release = false;  // StopMusic
+    std::string file;                             // "" for calls without one
+    bool missing = false;                         // a file was named and is not present
+    bool loop = false;                            // PlayMusic, PlayEffect
+    bool release = false;                         // StopMusic
     float pitch = 1.0f, pan = 0.0f, gain = 1.0f;  // PlayEffect
-    unsigned id = 0;       // PlayEffect: the id handed back
+    unsigned id = 0;                              // PlayEffect: the id handed back
     int64_t frame = -1;
     int64_t monotonicMicros = 0;
     std::thread::id thread;

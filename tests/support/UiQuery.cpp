@@ -23,19 +23,22 @@ void Collect(engine::Node* n, const Pred& pred, std::vector<T*>* out, bool first
 
 engine::Sprite* findByImage(engine::Node* root, const std::string& name) {
     std::vector<engine::Sprite*> out;
-    Collect<engine::Sprite>(root, [&](engine::Sprite* s) { return s->getResourceName() == name; }, &out, true);
+    Collect<engine::Sprite>(
+        root, [&](engine::Sprite* s) { return s->getResourceName() == name; }, &out, true);
     return out.empty() ? nullptr : out.front();
 }
 
 std::vector<engine::Sprite*> findAllByImage(engine::Node* root, const std::string& name) {
     std::vector<engine::Sprite*> out;
-    Collect<engine::Sprite>(root, [&](engine::Sprite* s) { return s->getResourceName() == name; }, &out, false);
+    Collect<engine::Sprite>(
+        root, [&](engine::Sprite* s) { return s->getResourceName() == name; }, &out, false);
     return out;
 }
 
 engine::Label* findLabel(engine::Node* root, const std::string& text) {
     std::vector<engine::Label*> out;
-    Collect<engine::Label>(root, [&](engine::Label* l) { return l->getString() == text; }, &out, true);
+    Collect<engine::Label>(
+        root, [&](engine::Label* l) { return l->getString() == text; }, &out, true);
     return out.empty() ? nullptr : out.front();
 }
 
@@ -46,14 +49,19 @@ bool uniformDrawn(const engine::Node* node, const std::string& name, engine::Uni
 namespace {
 engine::UniformValue Need(const engine::Node* node, const std::string& name) {
     engine::UniformValue v;
-    if (!uniformDrawn(node, name, &v)) ADD_FAILURE() << "uniform \"" << name << "\" was not drawn for the node";
+    if (!uniformDrawn(node, name, &v))
+        ADD_FAILURE() << "uniform \"" << name << "\" was not drawn for the node";
     return v;
 }
 }  // namespace
 
 float uniformFloat(const engine::Node* node, const std::string& name) { return Need(node, name).asFloat(); }
-engine::Vec2 uniformVec2(const engine::Node* node, const std::string& name) { return Need(node, name).asVec2(); }
-engine::Vec4 uniformVec4(const engine::Node* node, const std::string& name) { return Need(node, name).asVec4(); }
+engine::Vec2 uniformVec2(const engine::Node* node, const std::string& name) {
+    return Need(node, name).asVec2();
+}
+engine::Vec4 uniformVec4(const engine::Node* node, const std::string& name) {
+    return Need(node, name).asVec4();
+}
 
 const std::vector<engine::Renderer::ScissorRecord>& scissorLog() {
     return engine::Director::getInstance()->getRenderer()->getScissorLog();

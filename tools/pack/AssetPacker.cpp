@@ -101,14 +101,15 @@ bool PackAssets(const std::string& src, const std::string& dst, std::string* err
     }
 
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(srcRoot, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(srcRoot, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const std::string leaf = it->path().filename().string();
         if (!leaf.empty() && leaf[0] == '.') {
             if (it->is_directory()) it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file() && leaf != "CMakeLists.txt" && leaf != "README.md") files.push_back(it->path());
+        if (it->is_regular_file() && leaf != "CMakeLists.txt" && leaf != "README.md")
+            files.push_back(it->path());
     }
     if (ec) {
         *error = src + ": " + ec.message();

@@ -13,7 +13,7 @@ namespace pack {
 namespace {
 
 // Language columns in slot order (ISO 639-1 codes; the two Chinese scripts spelled out).
-const char* const kLanguageColumns[kLanguageSlots] = {"en", "ko", "ja", "de", "fr", "pt", "es", "it",
+const char* const kLanguageColumns[kLanguageSlots] = {"en", "ko", "ja", "de", "fr", "pt",    "es",   "it",
                                                       "ru", "th", "id", "vi", "ms", "zh_tw", "zh_cn"};
 
 struct Column {
@@ -36,7 +36,8 @@ void AddInts(Schema& s, std::initializer_list<std::pair<const char*, int>> cols)
 void AddLanguages(Schema& s, eTEXT_TABLE table) {
     s.firstLanguage = static_cast<int>(s.columns.size());
     for (int slot = 0; slot < kLanguageSlots; ++slot) {
-        s.columns.push_back({kLanguageColumns[slot], true, TextSlotOffset(table, slot), TextSlotWidth(table, slot)});
+        s.columns.push_back(
+            {kLanguageColumns[slot], true, TextSlotOffset(table, slot), TextSlotWidth(table, slot)});
     }
 }
 
@@ -64,7 +65,13 @@ const std::map<std::string, Schema>& Schemas() {
         m["long_string"] = s;
 
         s = Schema{stHelp::kWidth, {}, -1};
-        AddInts(s, {{"key", 0}, {"kind", 4}, {"value", 8}, {"height", 12}, {"style", 16}, {"size", 20}, {"gap", 24}});
+        AddInts(s, {{"key", 0},
+                    {"kind", 4},
+                    {"value", 8},
+                    {"height", 12},
+                    {"style", 16},
+                    {"size", 20},
+                    {"gap", 24}});
         m["help"] = s;
 
         s = Schema{stTutorial::kWidth, {}, -1};
@@ -75,8 +82,16 @@ const std::map<std::string, Schema>& Schemas() {
         m["tutorial"] = s;
 
         s = Schema{stBezierData::kWidth, {}, -1};
-        AddInts(s, {{"key", 0}, {"c1x", 4}, {"c1y", 8}, {"c2x", 12}, {"c2y", 16}, {"ex", 20}, {"ey", 24},
-                    {"rotation", 28}, {"time", 32}, {"fade", 36}});
+        AddInts(s, {{"key", 0},
+                    {"c1x", 4},
+                    {"c1y", 8},
+                    {"c2x", 12},
+                    {"c2y", 16},
+                    {"ex", 20},
+                    {"ey", 24},
+                    {"rotation", 28},
+                    {"time", 32},
+                    {"fade", 36}});
         m["bezier_break"] = s;
         m["bezier_gold"] = s;
         m["bezier_bottle"] = s;
@@ -89,7 +104,8 @@ const std::map<std::string, Schema>& Schemas() {
 
         s = Schema{stLeaderBoardData::kWidth, {}, -1};
         AddInts(s, {{"key", 0}});
-        s.columns.push_back({"game_id", true, stLeaderBoardData::kGameIdOffset, stLeaderBoardData::kGameIdWidth});
+        s.columns.push_back(
+            {"game_id", true, stLeaderBoardData::kGameIdOffset, stLeaderBoardData::kGameIdWidth});
         m["leader"] = s;
         return m;
     }();
@@ -169,11 +185,21 @@ bool Unescape(const std::string& cell, std::string* out, std::string* why) {
             return false;
         }
         switch (cell[++i]) {
-        case 't': *out += '\t'; break;
-        case 'n': *out += '\n'; break;
-        case 'r': *out += '\r'; break;
-        case '\\': *out += '\\'; break;
-        default: *why = std::string("unknown escape \\") + cell[i]; return false;
+            case 't':
+                *out += '\t';
+                break;
+            case 'n':
+                *out += '\n';
+                break;
+            case 'r':
+                *out += '\r';
+                break;
+            case '\\':
+                *out += '\\';
+                break;
+            default:
+                *why = std::string("unknown escape \\") + cell[i];
+                return false;
         }
     }
     return true;
@@ -184,11 +210,13 @@ std::string CheckRecord(const std::string& table, const std::string& record) {
     const auto* r = reinterpret_cast<const unsigned char*>(record.data());
     if (table == "btn_mission") {
         const int32_t kind = ReadLE32(r + 4);
-        if (kind < 0 || kind > 14) return "column \"kind\": mission kind " + std::to_string(kind) + " is not 0 to 14";
+        if (kind < 0 || kind > 14)
+            return "column \"kind\": mission kind " + std::to_string(kind) + " is not 0 to 14";
     }
     if (table == "tutorial") {
         const int32_t finger = ReadLE32(r + 84);
-        if (finger > 80) return "column \"finger\": cell " + std::to_string(finger) + " is off the board (0 to 80)";
+        if (finger > 80)
+            return "column \"finger\": cell " + std::to_string(finger) + " is off the board (0 to 80)";
         const std::string cells(reinterpret_cast<const char*>(r + stTutorial::kCellListOffset));
         size_t start = 0;
         while (!cells.empty() && start <= cells.size()) {
@@ -257,7 +285,8 @@ bool BuildTable(const std::string& name, const std::string& source, const std::s
                 if (!seen.insert(found).second) return fail("column \"" + cell + "\" given twice");
                 headerToColumn.push_back(found);
             }
-            if (headerToColumn.empty() || headerToColumn[0] != 0) return fail("the first column must be \"key\"");
+            if (headerToColumn.empty() || headerToColumn[0] != 0)
+                return fail("the first column must be \"key\"");
             haveHeader = true;
             continue;
         }
@@ -277,7 +306,8 @@ bool BuildTable(const std::string& name, const std::string& source, const std::s
                 if (!ParseInt(cells[i], &v)) {
                     return fail("column \"" + col.name + "\": \"" + cells[i] + "\" is not a 32-bit integer");
                 }
-                if (col.offset == 0 && !keys.insert(v).second) return fail("key " + cells[i] + " given twice");
+                if (col.offset == 0 && !keys.insert(v).second)
+                    return fail("key " + cells[i] + " given twice");
                 WriteLE32(reinterpret_cast<unsigned char*>(&record[static_cast<size_t>(col.offset)]), v);
                 continue;
             }

@@ -9,14 +9,15 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage:\n"
-                 "  tovanis-pack assets <src folder> <dst folder>   pack the asset tree\n"
-                 "  tovanis-pack table <source.tsv> <out.data>      build one data table (named by the stem)\n"
-                 "  tovanis-pack scramble <save|level|table> <in> <out>\n"
-                 "  tovanis-pack unscramble <save|level|table> <in> <out>\n"
-                 "save and level files share one parameter set, tables have their own. Scrambling a\n"
-                 "save or level file checks that it is one well-formed JSON object.\n");
+    std::fprintf(
+        stderr,
+        "usage:\n"
+        "  tovanis-pack assets <src folder> <dst folder>   pack the asset tree\n"
+        "  tovanis-pack table <source.tsv> <out.data>      build one data table (named by the stem)\n"
+        "  tovanis-pack scramble <save|level|table> <in> <out>\n"
+        "  tovanis-pack unscramble <save|level|table> <in> <out>\n"
+        "save and level files share one parameter set, tables have their own. Scrambling a\n"
+        "save or level file checks that it is one well-formed JSON object.\n");
     return 2;
 }
 
@@ -26,10 +27,14 @@ int Fail(const std::string& error) {
 }
 
 bool KindOf(const char* word, pack::FileKind* kind) {
-    if (!std::strcmp(word, "save")) *kind = pack::FileKind::Save;
-    else if (!std::strcmp(word, "level")) *kind = pack::FileKind::Level;
-    else if (!std::strcmp(word, "table")) *kind = pack::FileKind::Table;
-    else return false;
+    if (!std::strcmp(word, "save"))
+        *kind = pack::FileKind::Save;
+    else if (!std::strcmp(word, "level"))
+        *kind = pack::FileKind::Level;
+    else if (!std::strcmp(word, "table"))
+        *kind = pack::FileKind::Table;
+    else
+        return false;
     return true;
 }
 
@@ -65,7 +70,8 @@ int main(int argc, char** argv) {
         std::string bytes;
         if (!pack::ReadFile(argv[3], &bytes, &error)) return Fail(error);
         if (cmd == "scramble") {
-            if (kind != pack::FileKind::Table && !pack::CheckJsonObject(bytes, argv[3], &error)) return Fail(error);
+            if (kind != pack::FileKind::Table && !pack::CheckJsonObject(bytes, argv[3], &error))
+                return Fail(error);
             pack::ScrambleBytes(kind, &bytes);
         } else {
             pack::UnscrambleBytes(kind, &bytes);

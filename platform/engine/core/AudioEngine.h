@@ -32,7 +32,9 @@ public:
     static AudioBackend* backend();
 
     static void preloadBackgroundMusic(const std::string& f) { backend()->preloadBackgroundMusic(f); }
-    static void playBackgroundMusic(const std::string& f, bool loop = false) { backend()->playBackgroundMusic(f, loop); }
+    static void playBackgroundMusic(const std::string& f, bool loop = false) {
+        backend()->playBackgroundMusic(f, loop);
+    }
     static void stopBackgroundMusic(bool release = false) { backend()->stopBackgroundMusic(release); }
     static void pauseBackgroundMusic() { backend()->pauseBackgroundMusic(); }
     static void resumeBackgroundMusic() { backend()->resumeBackgroundMusic(); }

@@ -40,7 +40,8 @@ FileUtils* FileUtils::getInstance() {
 std::string FileUtils::ManifestKey(const std::string& name) const {
     std::string root = env()->assetRoot();
     if (IsAbsolute(name)) {
-        if (name.size() > root.size() + 1 && name.compare(0, root.size(), root) == 0 && name[root.size()] == '/')
+        if (name.size() > root.size() + 1 && name.compare(0, root.size(), root) == 0 &&
+            name[root.size()] == '/')
             return name.substr(root.size() + 1);
         return "";
     }
@@ -94,7 +95,8 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return "";
 }
 
-std::string FileUtils::fullPathFromRelativeFile(const std::string& name, const std::string& relativeTo) const {
+std::string FileUtils::fullPathFromRelativeFile(const std::string& name,
+                                                const std::string& relativeTo) const {
     if (IsAbsolute(name)) return name;
     size_t slash = relativeTo.rfind('/');
     if (slash == std::string::npos) return name;
@@ -129,7 +131,8 @@ bool FileUtils::getManifestSize(const std::string& name, int* widthPx, int* heig
 void FileUtils::addSearchPath(const std::string& path) {
     std::string full = IsAbsolute(path) ? path : Join(env()->assetRoot(), path);
     while (full.size() > 1 && full.back() == '/') full.pop_back();
-    if (std::find(searchPaths_.begin(), searchPaths_.end(), full) == searchPaths_.end()) searchPaths_.push_back(full);
+    if (std::find(searchPaths_.begin(), searchPaths_.end(), full) == searchPaths_.end())
+        searchPaths_.push_back(full);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {

@@ -63,7 +63,8 @@ void Renderer::setScissor(const Rect& rectInPoints) {
     const float sy = view ? view->getScaleY() : 1.0f;
     const Rect pixels(rectInPoints.origin.x * sx, rectInPoints.origin.y * sy, rectInPoints.size.width * sx,
                       rectInPoints.size.height * sy);
-    scissorLog_.push_back(ScissorRecord{Director::getInstance()->getTotalFrames(), true, rectInPoints, pixels});
+    scissorLog_.push_back(
+        ScissorRecord{Director::getInstance()->getTotalFrames(), true, rectInPoints, pixels});
 }
 
 void Renderer::disableScissor() {

@@ -129,7 +129,8 @@ TaskPool::~TaskPool() {
     delete impl_;
 }
 
-void TaskPool::enqueue(Kind kind, std::function<void()> task, std::function<void(void*)> completion, void* param) {
+void TaskPool::enqueue(Kind kind, std::function<void()> task, std::function<void(void*)> completion,
+                       void* param) {
     const int k = static_cast<int>(kind);
     assert(k >= 0 && k < kKinds);
     if (k < 0 || k >= kKinds) return;

@@ -84,7 +84,9 @@ public:
     Status newWritableFile(const std::string& p, std::unique_ptr<WritableFile>* out) override {
         return target_->newWritableFile(p, out);
     }
-    Status renameFile(const std::string& f, const std::string& t) override { return target_->renameFile(f, t); }
+    Status renameFile(const std::string& f, const std::string& t) override {
+        return target_->renameFile(f, t);
+    }
     Status removeFile(const std::string& p) override { return target_->removeFile(p); }
     Status createDir(const std::string& p) override { return target_->createDir(p); }
     Status syncDir(const std::string& p) override { return target_->syncDir(p); }

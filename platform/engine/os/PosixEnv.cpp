@@ -95,7 +95,8 @@ private:
     Status WriteBuffer() {
         size_t done = 0;
         while (done < buffer_.size()) {
-            ssize_t n = RetryEintr([&] { return ::write(fd_, buffer_.data() + done, buffer_.size() - done); });
+            ssize_t n =
+                RetryEintr([&] { return ::write(fd_, buffer_.data() + done, buffer_.size() - done); });
             if (n < 0) {
                 int err = errno;
                 buffer_.erase(0, done);
@@ -115,8 +116,7 @@ private:
 class PosixEnv : public Env {
 public:
     PosixEnv(const std::string& assetRoot, const std::string& writableDir)
-        : assetRoot_(MakeAbsolute(assetRoot)),
-          writableDir_(MakeAbsolute(writableDir)) {}
+        : assetRoot_(MakeAbsolute(assetRoot)), writableDir_(MakeAbsolute(writableDir)) {}
 
     ~PosixEnv() override {
         joinThreads();
@@ -150,7 +150,8 @@ public:
 
     Status newWritableFile(const std::string& path, std::unique_ptr<WritableFile>* out) override {
         out->reset();
-        int fd = RetryEintr([&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); });
+        int fd =
+            RetryEintr([&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); });
         if (fd < 0) return ErrnoStatus(path, errno);
         out->reset(new PosixWritableFile(path, fd));
         return Status::OK();

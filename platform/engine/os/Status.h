@@ -18,7 +18,9 @@ public:
         return Status(Code::IOError, path, msg);
     }
     static Status NoSpace(const std::string& path) { return Status(Code::NoSpace, path, "no space left"); }
-    static Status Unsupported(const std::string& what) { return Status(Code::Unsupported, what, "unsupported"); }
+    static Status Unsupported(const std::string& what) {
+        return Status(Code::Unsupported, what, "unsupported");
+    }
 
     bool ok() const { return code_ == Code::Ok; }
     bool isNotFound() const { return code_ == Code::NotFound; }
@@ -28,7 +30,8 @@ public:
     std::string toString() const { return ok() ? std::string("OK") : path_ + ": " + msg_; }
 
 private:
-    Status(Code c, std::string path, std::string msg) : code_(c), path_(std::move(path)), msg_(std::move(msg)) {}
+    Status(Code c, std::string path, std::string msg)
+        : code_(c), path_(std::move(path)), msg_(std::move(msg)) {}
     Code code_ = Code::Ok;
     std::string path_;
     std::string msg_;

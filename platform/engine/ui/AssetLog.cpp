@@ -18,16 +18,26 @@ std::set<AssetKind> g_setStrict;
 
 const char* assetKindName(AssetKind kind) {
     switch (kind) {
-        case AssetKind::IMAGE: return "image";
-        case AssetKind::FRAME: return "frame";
-        case AssetKind::SHEET: return "sheet";
-        case AssetKind::ANIMATION: return "animation";
-        case AssetKind::FONT: return "font";
-        case AssetKind::PARTICLE: return "particle";
-        case AssetKind::SHADER: return "shader";
-        case AssetKind::PLIST: return "plist";
-        case AssetKind::XML: return "xml";
-        case AssetKind::SKELETON: return "skeleton";
+        case AssetKind::IMAGE:
+            return "image";
+        case AssetKind::FRAME:
+            return "frame";
+        case AssetKind::SHEET:
+            return "sheet";
+        case AssetKind::ANIMATION:
+            return "animation";
+        case AssetKind::FONT:
+            return "font";
+        case AssetKind::PARTICLE:
+            return "particle";
+        case AssetKind::SHADER:
+            return "shader";
+        case AssetKind::PLIST:
+            return "plist";
+        case AssetKind::XML:
+            return "xml";
+        case AssetKind::SKELETON:
+            return "skeleton";
     }
     return "?";
 }

@@ -73,13 +73,14 @@ bool Button::init() {
 Sprite* Button::MakeRenderer(const std::string& file, TextureResType type) const {
     if (file.empty()) return nullptr;
     if (scale9_) {
-        return type == TextureResType::PLIST ? Scale9Sprite::createWithSpriteFrameName(file) : Scale9Sprite::create(file);
+        return type == TextureResType::PLIST ? Scale9Sprite::createWithSpriteFrameName(file)
+                                             : Scale9Sprite::create(file);
     }
     return type == TextureResType::PLIST ? Sprite::createWithSpriteFrameName(file) : Sprite::create(file);
 }
 
-void Button::Load(Sprite** slot, std::string* name, TextureResType* type, const std::string& file, TextureResType t,
-                  int z) {
+void Button::Load(Sprite** slot, std::string* name, TextureResType* type, const std::string& file,
+                  TextureResType t, int z) {
     *name = file;
     *type = t;
     const bool isNormal = slot == &normal_;

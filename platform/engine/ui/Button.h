@@ -92,8 +92,8 @@ protected:
 private:
     enum class Look { NORMAL, PRESSED, DISABLED };
     Sprite* MakeRenderer(const std::string& file, TextureResType type) const;
-    void Load(Sprite** slot, std::string* name, TextureResType* type, const std::string& file, TextureResType t,
-              int z);
+    void Load(Sprite** slot, std::string* name, TextureResType* type, const std::string& file,
+              TextureResType t, int z);
     void Rebuild();
     void Arrange();
     void ApplyLook(Look look);

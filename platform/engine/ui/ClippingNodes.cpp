@@ -7,13 +7,15 @@
 namespace engine {
 namespace {
 
-void CollectSprites(const Node* n, const AffineTransform& parentToWorld, std::vector<Renderer::ClipShape>* out) {
+void CollectSprites(const Node* n, const AffineTransform& parentToWorld,
+                    std::vector<Renderer::ClipShape>* out) {
     if (!n->isVisible()) return;
     const AffineTransform world = parentToWorld * n->getNodeToParentTransform();
     if (dynamic_cast<const Sprite*>(n)) {
         const Size& s = n->getContentSize();
         const float det = world.a * world.d - world.b * world.c;
-        if (s.width > 0 && s.height > 0 && det != 0) out->push_back({world.inverse(), Rect(0, 0, s.width, s.height)});
+        if (s.width > 0 && s.height > 0 && det != 0)
+            out->push_back({world.inverse(), Rect(0, 0, s.width, s.height)});
     }
     for (const Node* child : n->getChildren()) CollectSprites(child, world, out);
 }
@@ -46,8 +48,8 @@ void ClippingRectangleNode::visit(Renderer* renderer, const AffineTransform& par
 
 std::string ClippingRectangleNode::getDescription() const {
     char buf[96];
-    std::snprintf(buf, sizeof buf, " clip=(%g,%g,%g,%g)%s", region_.origin.x, region_.origin.y, region_.size.width,
-                  region_.size.height, enabled_ ? "" : " off");
+    std::snprintf(buf, sizeof buf, " clip=(%g,%g,%g,%g)%s", region_.origin.x, region_.origin.y,
+                  region_.size.width, region_.size.height, enabled_ ? "" : " off");
     return Node::getDescription() + buf;
 }
 
@@ -123,7 +125,8 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentToWorl
 std::string ClippingNode::getDescription() const {
     char buf[64];
     std::snprintf(buf, sizeof buf, " alpha=%g%s", alphaThreshold_, inverted_ ? " inverted" : "");
-    return Node::getDescription() + buf + (stencil_ ? " stencil=" + stencil_->getDescription() : " no-stencil");
+    return Node::getDescription() + buf +
+           (stencil_ ? " stencil=" + stencil_->getDescription() : " no-stencil");
 }
 
 }  // namespace engine

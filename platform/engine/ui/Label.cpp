@@ -63,7 +63,8 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
     return Make(Type::SYSTEM, text, fontName, fontSize, dimensions, hAlign, vAlign);
 }
 
-Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startChar) {
+Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
+                                int startChar) {
     auto* l = make<Label>();
     l->type_ = Type::CHARMAP;
     l->charMapFile_ = charMapFile;
@@ -163,7 +164,8 @@ void Label::Layout() {
     auto flushWord = [&] {
         if (word.empty()) return;
         const float w = float(word.size()) * advance;
-        if (wrapWidth > 0 && !lines_.back().empty() && lineWidth > 0 && lineWidth + pending + w > wrapWidth + 1e-3f) {
+        if (wrapWidth > 0 && !lines_.back().empty() && lineWidth > 0 &&
+            lineWidth + pending + w > wrapWidth + 1e-3f) {
             lines_.emplace_back();
             lineWidth = 0;
             pending = 0;
@@ -196,7 +198,9 @@ void Label::Layout() {
     float widest = 0;
     for (const auto& line : lines_) {
         size_t n = line.size();
-        while (n > 0 && (IsBlank(codepoints_[size_t(line[n - 1])]) || codepoints_[size_t(line[n - 1])] == "\n")) --n;
+        while (n > 0 &&
+               (IsBlank(codepoints_[size_t(line[n - 1])]) || codepoints_[size_t(line[n - 1])] == "\n"))
+            --n;
         widths.push_back(float(n) * advance);
         widest = std::max(widest, widths.back());
     }
@@ -205,7 +209,8 @@ void Label::Layout() {
     Size size(widest + outline, textHeight + outline);
     if (dimensions_.width > 0) size.width = dimensions_.width;
     if (dimensions_.height > 0) size.height = dimensions_.height;
-    if (text_.empty() && dimensions_.width <= 0) size = Size(0, dimensions_.height > 0 ? dimensions_.height : 0);
+    if (text_.empty() && dimensions_.width <= 0)
+        size = Size(0, dimensions_.height > 0 ? dimensions_.height : 0);
     setContentSize(size);
 
     letters_.clear();

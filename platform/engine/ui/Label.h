@@ -37,14 +37,16 @@ public:
     // An empty system-font label (size 12).
     static Label* create();
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size::ZERO, TextHAlignment hAlign = TextHAlignment::LEFT,
+                                const Size& dimensions = Size::ZERO,
+                                TextHAlignment hAlign = TextHAlignment::LEFT,
                                 TextVAlignment vAlign = TextVAlignment::TOP);
     static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                        const Size& dimensions = Size::ZERO,
                                        TextHAlignment hAlign = TextHAlignment::LEFT,
                                        TextVAlignment vAlign = TextVAlignment::TOP);
     // Cells of itemWidth × itemHeight pixels, the first holding startChar.
-    static Label* createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startChar);
+    static Label* createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
+                                    int startChar);
 
     Type getLabelType() const { return type_; }
 
@@ -71,7 +73,8 @@ public:
     bool isOutlineEnabled() const { return outlineWidth_ > 0; }
     const Color4B& getOutlineColor() const { return outlineColor_; }
     int getOutlineSize() const { return outlineWidth_; }
-    void enableShadow(const Color4B& color = Color4B(0, 0, 0, 255), const Size& offset = Size(2, -2), int blur = 0);
+    void enableShadow(const Color4B& color = Color4B(0, 0, 0, 255), const Size& offset = Size(2, -2),
+                      int blur = 0);
     bool isShadowEnabled() const { return shadow_; }
     const Color4B& getShadowColor() const { return shadowColor_; }
     const Size& getShadowOffset() const { return shadowOffset_; }

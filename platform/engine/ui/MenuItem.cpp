@@ -39,7 +39,8 @@ std::string MenuItem::getDescription() const {
 
 // ---- MenuItemSprite ----
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback) {
+MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
+                                       const MenuCallback& callback) {
     auto* item = new MenuItemSprite();
     if (!item->initWithNormalSprite(normal, selected, disabled, callback)) {
         item->release();
@@ -53,7 +54,8 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, const MenuC
     return create(normal, selected, nullptr, callback);
 }
 
-bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback) {
+bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled,
+                                          const MenuCallback& callback) {
     if (!normal || !initWithCallback(callback)) return false;
     setNormalImage(normal);
     setSelectedImage(selected);
@@ -111,7 +113,8 @@ void MenuItemSprite::updateImagesVisibility() {
 
 // ---- MenuItemToggle ----
 
-MenuItemToggle* MenuItemToggle::createWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items) {
+MenuItemToggle* MenuItemToggle::createWithCallback(const MenuCallback& callback,
+                                                   const std::vector<MenuItem*>& items) {
     auto* t = new MenuItemToggle();
     t->initWithCallback(callback, items);
     t->autorelease();

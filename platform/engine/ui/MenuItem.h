@@ -78,7 +78,7 @@ protected:
 
 private:
     void Replace(Node** slot, Node* image);
-    Node* normal_ = nullptr;         // children
+    Node* normal_ = nullptr;  // children
     Node* selectedImage_ = nullptr;
     Node* disabled_ = nullptr;
 };
@@ -86,8 +86,10 @@ private:
 class MenuItemToggle : public MenuItem {
 public:
     // Items are added as children; null items are skipped. The first item shows.
-    static MenuItemToggle* createWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items);
-    static MenuItemToggle* createWithCallback(const MenuCallback& callback, std::initializer_list<MenuItem*> items) {
+    static MenuItemToggle* createWithCallback(const MenuCallback& callback,
+                                              const std::vector<MenuItem*>& items);
+    static MenuItemToggle* createWithCallback(const MenuCallback& callback,
+                                              std::initializer_list<MenuItem*> items) {
         return createWithCallback(callback, std::vector<MenuItem*>(items));
     }
     bool initWithCallback(const MenuCallback& callback, const std::vector<MenuItem*>& items);

@@ -29,8 +29,9 @@ void MotionStreak::onEnter() {
 
 void MotionStreak::update(float dt) {
     for (TrailPoint& p : trail_) p.age += dt;
-    trail_.erase(std::remove_if(trail_.begin(), trail_.end(), [&](const TrailPoint& p) { return p.age >= fade_; }),
-                 trail_.end());
+    trail_.erase(
+        std::remove_if(trail_.begin(), trail_.end(), [&](const TrailPoint& p) { return p.age >= fade_; }),
+        trail_.end());
     const Vec2 here = getPosition();
     if (trail_.empty() || trail_.back().position.distance(here) >= minSeg_) {
         trail_.push_back(TrailPoint{here, 0, Director::getInstance()->getTotalFrames()});
@@ -39,7 +40,8 @@ void MotionStreak::update(float dt) {
 
 std::string MotionStreak::getDescription() const {
     char buf[96];
-    std::snprintf(buf, sizeof buf, " fade=%g minSeg=%g stroke=%g trail=%zu", fade_, minSeg_, stroke_, trail_.size());
+    std::snprintf(buf, sizeof buf, " fade=%g minSeg=%g stroke=%g trail=%zu", fade_, minSeg_, stroke_,
+                  trail_.size());
     return Node::getDescription() + buf + " image=\"" + textureName_ + "\"";
 }
 

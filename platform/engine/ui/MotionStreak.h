@@ -24,7 +24,8 @@ public:
 
     MotionStreak();
     // Autoreleased, never null.
-    static MotionStreak* create(float fade, float minSeg, float stroke, const Color3B& color, const std::string& path);
+    static MotionStreak* create(float fade, float minSeg, float stroke, const Color3B& color,
+                                const std::string& path);
 
     float getFadeTime() const { return fade_; }
     float getMinSeg() const { return minSeg_; }

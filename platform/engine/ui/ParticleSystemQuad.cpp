@@ -63,7 +63,8 @@ std::string ParticleSystemQuad::getDescription() const {
     char buf[96];
     std::snprintf(buf, sizeof buf, " %s%s duration=%g resets=%d", kTypes[int(positionType_)],
                   active_ ? " active" : "", duration_, resets_);
-    return Node::getDescription() + buf + (isInert() ? " inert" : " texture=\"" + getTextureFileName() + "\"");
+    return Node::getDescription() + buf +
+           (isInert() ? " inert" : " texture=\"" + getTextureFileName() + "\"");
 }
 
 }  // namespace engine

@@ -15,7 +15,8 @@ Value ReadRoot(const FileUtils* fu, const std::string& name) {
     }
     Value root;
     std::string error;
-    if (!parsePlist(bytes.data(), bytes.size(), &root, &error)) AssetLog::record(AssetKind::PLIST, name, error);
+    if (!parsePlist(bytes.data(), bytes.size(), &root, &error))
+        AssetLog::record(AssetKind::PLIST, name, error);
     return root;
 }
 

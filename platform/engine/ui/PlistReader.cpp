@@ -103,26 +103,41 @@ struct Reader {
                     stack.back().hasKey = true;
                 }
                 break;
-            case Elem::STRING: Put(Value(text)); break;
+            case Elem::STRING:
+                Put(Value(text));
+                break;
             case Elem::INTEGER: {
                 const double d = parseNumberC(text);
                 int i = 0;
-                if (std::isnan(d)) i = 0;
-                else if (d >= INT_MAX) i = INT_MAX;
-                else if (d <= INT_MIN) i = INT_MIN;
-                else i = static_cast<int>(d);
+                if (std::isnan(d))
+                    i = 0;
+                else if (d >= INT_MAX)
+                    i = INT_MAX;
+                else if (d <= INT_MIN)
+                    i = INT_MIN;
+                else
+                    i = static_cast<int>(d);
                 Put(Value(i));
                 break;
             }
-            case Elem::REAL: Put(Value(parseNumberC(text))); break;
-            case Elem::TRUE_: Put(Value(true)); break;
-            case Elem::FALSE_: Put(Value(false)); break;
-            case Elem::OTHER: break;
+            case Elem::REAL:
+                Put(Value(parseNumberC(text)));
+                break;
+            case Elem::TRUE_:
+                Put(Value(true));
+                break;
+            case Elem::FALSE_:
+                Put(Value(false));
+                break;
+            case Elem::OTHER:
+                break;
         }
         text.clear();
     }
 
-    static void OnStart(void* self, const XML_Char* name, const XML_Char**) { static_cast<Reader*>(self)->Start(name); }
+    static void OnStart(void* self, const XML_Char* name, const XML_Char**) {
+        static_cast<Reader*>(self)->Start(name);
+    }
     static void OnEnd(void* self, const XML_Char*) { static_cast<Reader*>(self)->End(); }
     static void OnText(void* self, const XML_Char* s, int len) {
         static_cast<Reader*>(self)->text.append(s, static_cast<size_t>(len));

@@ -40,8 +40,12 @@ void ProgressTimer::setSprite(Sprite* sprite) {
     setContentSize(sprite ? sprite->getContentSize() : Size::ZERO);
 }
 
-void ProgressTimer::setPercentage(float percentage) { percentage_ = std::min(100.0f, std::max(0.0f, percentage)); }
-void ProgressTimer::setMidpoint(const Vec2& midpoint) { midpoint_ = Vec2(Clamp01(midpoint.x), Clamp01(midpoint.y)); }
+void ProgressTimer::setPercentage(float percentage) {
+    percentage_ = std::min(100.0f, std::max(0.0f, percentage));
+}
+void ProgressTimer::setMidpoint(const Vec2& midpoint) {
+    midpoint_ = Vec2(Clamp01(midpoint.x), Clamp01(midpoint.y));
+}
 void ProgressTimer::setBarChangeRate(const Vec2& rate) { rate_ = Vec2(Clamp01(rate.x), Clamp01(rate.y)); }
 
 Rect ProgressTimer::getFilledRect() const {

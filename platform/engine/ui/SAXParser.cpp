@@ -20,7 +20,8 @@ struct Session {
     // Expat splits text at entities and line ends; the delegate gets each run whole.
     void Flush() {
         if (!text.empty() && delegator && depth > 0) {
-            const int len = text.size() > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(text.size());
+            const int len =
+                text.size() > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(text.size());
             delegator->textHandler(owner, text.data(), len);
         }
         text.clear();

@@ -5,7 +5,9 @@
 namespace engine {
 Scale9Sprite::Scale9Sprite() = default;
 
-Scale9Sprite* Scale9Sprite::create() { return createWith<Scale9Sprite>([](Scale9Sprite* s) { return s->init(); }); }
+Scale9Sprite* Scale9Sprite::create() {
+    return createWith<Scale9Sprite>([](Scale9Sprite* s) { return s->init(); });
+}
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file) {
     return createWith<Scale9Sprite>([&](Scale9Sprite* s) { return s->initWithFile(file); });
@@ -35,7 +37,8 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, c
 }
 
 Rect Scale9Sprite::getEffectiveCapInsets() const {
-    if (capInsets_.size.width > 0 || capInsets_.size.height > 0 || capInsets_.origin != Vec2::ZERO) return capInsets_;
+    if (capInsets_.size.width > 0 || capInsets_.size.height > 0 || capInsets_.origin != Vec2::ZERO)
+        return capInsets_;
     const Size o = getOriginalSize();
     return Rect(o.width / 3, o.height / 3, o.width / 3, o.height / 3);
 }
@@ -69,7 +72,8 @@ std::array<Rect, 9> Scale9Sprite::getSliceRects() const {
     const float hs[3] = {bottom, cy, top};
     std::array<Rect, 9> out;
     for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) out[size_t(row * 3 + col)] = Rect(xs[col], ys[row], ws[col], hs[row]);
+        for (int col = 0; col < 3; ++col)
+            out[size_t(row * 3 + col)] = Rect(xs[col], ys[row], ws[col], hs[row]);
     }
     return out;
 }

@@ -28,13 +28,17 @@ ShaderProgram::~ShaderProgram() {
     if (s_pCurrent == this) s_pCurrent = nullptr;
 }
 
-ShaderProgram* ShaderProgram::createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile) {
+ShaderProgram* ShaderProgram::createWithFilenames(const std::string& vertexFile,
+                                                  const std::string& fragmentFile) {
     ensureUiCachesRegistered();
     FileUtils* fu = FileUtils::getInstance();
     const std::string vs = fu->getStringFromFile(vertexFile);
     const std::string fs = fu->getStringFromFile(fragmentFile);
-    if (vs.empty()) AssetLog::record(AssetKind::SHADER, vertexFile, fu->isFileExist(vertexFile) ? "empty" : "missing");
-    if (fs.empty()) AssetLog::record(AssetKind::SHADER, fragmentFile, fu->isFileExist(fragmentFile) ? "empty" : "missing");
+    if (vs.empty())
+        AssetLog::record(AssetKind::SHADER, vertexFile, fu->isFileExist(vertexFile) ? "empty" : "missing");
+    if (fs.empty())
+        AssetLog::record(AssetKind::SHADER, fragmentFile,
+                         fu->isFileExist(fragmentFile) ? "empty" : "missing");
     if ((vs.empty() || fs.empty()) && AssetPolicy::isStrict(AssetKind::SHADER)) return nullptr;
     ShaderProgram* p = createWithByteArrays(vs, fs);
     p->vertexFile_ = vertexFile;
@@ -42,7 +46,8 @@ ShaderProgram* ShaderProgram::createWithFilenames(const std::string& vertexFile,
     return p;
 }
 
-ShaderProgram* ShaderProgram::createWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource) {
+ShaderProgram* ShaderProgram::createWithByteArrays(const std::string& vertexSource,
+                                                   const std::string& fragmentSource) {
     auto* p = new ShaderProgram();
     p->vertexSource_ = vertexSource;
     p->fragmentSource_ = fragmentSource;
@@ -61,9 +66,15 @@ void ShaderProgram::Set(const std::string& name, const UniformValue& v) {
     LogIfDrawing(this, name, v);
 }
 
-void ShaderProgram::setUniformFloat(const std::string& name, float value) { Set(name, UniformValue::ofFloat(value)); }
-void ShaderProgram::setUniformVec2(const std::string& name, const Vec2& value) { Set(name, UniformValue::ofVec2(value)); }
-void ShaderProgram::setUniformVec4(const std::string& name, const Vec4& value) { Set(name, UniformValue::ofVec4(value)); }
+void ShaderProgram::setUniformFloat(const std::string& name, float value) {
+    Set(name, UniformValue::ofFloat(value));
+}
+void ShaderProgram::setUniformVec2(const std::string& name, const Vec2& value) {
+    Set(name, UniformValue::ofVec2(value));
+}
+void ShaderProgram::setUniformVec4(const std::string& name, const Vec4& value) {
+    Set(name, UniformValue::ofVec4(value));
+}
 
 bool ShaderProgram::getUniform(const std::string& name, UniformValue* out) const {
     auto it = uniforms_.find(name);
@@ -116,9 +127,15 @@ void ProgramState::Set(const std::string& name, const UniformValue& v) {
     LogIfDrawing(program_.get(), name, v);
 }
 
-void ProgramState::setUniformFloat(const std::string& name, float value) { Set(name, UniformValue::ofFloat(value)); }
-void ProgramState::setUniformVec2(const std::string& name, const Vec2& value) { Set(name, UniformValue::ofVec2(value)); }
-void ProgramState::setUniformVec4(const std::string& name, const Vec4& value) { Set(name, UniformValue::ofVec4(value)); }
+void ProgramState::setUniformFloat(const std::string& name, float value) {
+    Set(name, UniformValue::ofFloat(value));
+}
+void ProgramState::setUniformVec2(const std::string& name, const Vec2& value) {
+    Set(name, UniformValue::ofVec2(value));
+}
+void ProgramState::setUniformVec4(const std::string& name, const Vec4& value) {
+    Set(name, UniformValue::ofVec4(value));
+}
 
 bool ProgramState::getUniform(const std::string& name, UniformValue* out) const {
     auto it = uniforms_.find(name);
@@ -131,13 +148,16 @@ bool ProgramState::getUniform(const std::string& name, UniformValue* out) const 
 
 void ProgramState::logForDraw(const Node* node) const {
     // The program's values first, so the state's own win for a name set on both.
-    for (const auto& kv : program_->getUniforms()) UniformLog::record(node, program_.get(), kv.first, kv.second);
+    for (const auto& kv : program_->getUniforms())
+        UniformLog::record(node, program_.get(), kv.first, kv.second);
     for (const auto& kv : uniforms_) UniformLog::record(node, program_.get(), kv.first, kv.second);
 }
 
 // ---- ProgramStateHolder ----
 
-void ProgramStateHolder::setShaderProgram(ShaderProgram* program) { setProgramState(ProgramState::getOrCreate(program)); }
+void ProgramStateHolder::setShaderProgram(ShaderProgram* program) {
+    setProgramState(ProgramState::getOrCreate(program));
+}
 
 void ProgramStateHolder::logProgramForDraw(const Node* node) const {
     UniformLog::setDrawingNode(node);

@@ -25,7 +25,8 @@ public:
     // Autoreleased; see above for missing files.
     static ShaderProgram* createWithFilenames(const std::string& vertexFile, const std::string& fragmentFile);
     // From source texts; empty text gives an unlinked program (not logged).
-    static ShaderProgram* createWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource);
+    static ShaderProgram* createWithByteArrays(const std::string& vertexSource,
+                                               const std::string& fragmentSource);
 
     bool isLinked() const { return linked_; }
     const std::string& getVertexFile() const { return vertexFile_; }

@@ -10,8 +10,12 @@ namespace engine {
 Sprite::Sprite() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
 Sprite::~Sprite() = default;
 
-Sprite* Sprite::create() { return createWith<Sprite>([](Sprite* s) { return s->init(); }); }
-Sprite* Sprite::create(const std::string& file) { return createWith<Sprite>([&](Sprite* s) { return s->initWithFile(file); }); }
+Sprite* Sprite::create() {
+    return createWith<Sprite>([](Sprite* s) { return s->init(); });
+}
+Sprite* Sprite::create(const std::string& file) {
+    return createWith<Sprite>([&](Sprite* s) { return s->initWithFile(file); });
+}
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
     return createWith<Sprite>([&](Sprite* s) {
         if (!s->initWithFile(file)) return false;
@@ -98,7 +102,8 @@ bool Sprite::isTiled() const {
     const auto& p = texture_->getTexParameters();
     const bool overX = rect_.getMinX() < 0 || rect_.getMaxX() > ts.width;
     const bool overY = rect_.getMinY() < 0 || rect_.getMaxY() > ts.height;
-    return (overX && p.wrapS != Texture2D::Wrap::CLAMP_TO_EDGE) || (overY && p.wrapT != Texture2D::Wrap::CLAMP_TO_EDGE);
+    return (overX && p.wrapS != Texture2D::Wrap::CLAMP_TO_EDGE) ||
+           (overY && p.wrapT != Texture2D::Wrap::CLAMP_TO_EDGE);
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {

@@ -15,7 +15,8 @@ class SpriteFrame : public Ref {
 public:
     // Autoreleased. The texture is retained; null gives null. rect and originalSize in points
     // (originalSize zero: the rect's size).
-    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, const Size& originalSize = Size::ZERO);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect,
+                                          const Size& originalSize = Size::ZERO);
 
     Texture2D* getTexture() const { return texture_.get(); }
     const Rect& getRect() const { return rect_; }

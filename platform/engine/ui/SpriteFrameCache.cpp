@@ -19,8 +19,10 @@ std::vector<double> Numbers(const std::string& text) {
         const char c = text[i];
         if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
             size_t j = i + 1;
-            while (j < text.size() && ((text[j] >= '0' && text[j] <= '9') || text[j] == '.' || text[j] == 'e' ||
-                                       text[j] == 'E' || ((text[j] == '-' || text[j] == '+') && (text[j - 1] == 'e' || text[j - 1] == 'E'))))
+            while (j < text.size() &&
+                   ((text[j] >= '0' && text[j] <= '9') || text[j] == '.' || text[j] == 'e' ||
+                    text[j] == 'E' ||
+                    ((text[j] == '-' || text[j] == '+') && (text[j - 1] == 'e' || text[j - 1] == 'E'))))
                 ++j;
             out.push_back(parseNumberC(text.substr(i, j - i)));
             i = j;
@@ -165,7 +167,8 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
     // A sheet with none of its frames left loads again on the next request.
     std::set<std::string> live;
     for (const auto& kv : owner_) live.insert(kv.second);
-    for (auto it = sheets_.begin(); it != sheets_.end();) it = live.count(*it) ? std::next(it) : sheets_.erase(it);
+    for (auto it = sheets_.begin(); it != sheets_.end();)
+        it = live.count(*it) ? std::next(it) : sheets_.erase(it);
 }
 
 void SpriteFrameCache::removeSpriteFrames() {

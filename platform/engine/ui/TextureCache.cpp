@@ -18,7 +18,11 @@ float pointsPerPixel() {
 }
 
 Texture2D::Texture2D(std::string name, std::string path, int w, int h, bool placeholder)
-    : name_(std::move(name)), path_(std::move(path)), pixelsWide_(w), pixelsHigh_(h), placeholder_(placeholder) {}
+    : name_(std::move(name)),
+      path_(std::move(path)),
+      pixelsWide_(w),
+      pixelsHigh_(h),
+      placeholder_(placeholder) {}
 
 Size Texture2D::getContentSize() const {
     const float k = pointsPerPixel();
@@ -27,8 +31,8 @@ Size Texture2D::getContentSize() const {
 
 std::string Texture2D::getDescription() const {
     char buf[96];
-    std::snprintf(buf, sizeof buf, " %dx%d px%s refs=%u", pixelsWide_, pixelsHigh_, placeholder_ ? " placeholder" : "",
-                  getReferenceCount());
+    std::snprintf(buf, sizeof buf, " %dx%d px%s refs=%u", pixelsWide_, pixelsHigh_,
+                  placeholder_ ? " placeholder" : "", getReferenceCount());
     return "\"" + name_ + "\"" + buf;
 }
 
@@ -40,7 +44,9 @@ uint32_t Be32(const std::string& b, size_t at) {
     return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
            (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
 }
-uint32_t Be16(const std::string& b, size_t at) { return (uint32_t(uint8_t(b[at])) << 8) | uint32_t(uint8_t(b[at + 1])); }
+uint32_t Be16(const std::string& b, size_t at) {
+    return (uint32_t(uint8_t(b[at])) << 8) | uint32_t(uint8_t(b[at + 1]));
+}
 
 bool SaneSize(uint32_t w, uint32_t h) { return w > 0 && h > 0 && w <= 65536 && h <= 65536; }
 
@@ -70,7 +76,8 @@ bool JpegSize(const std::string& b, int* w, int* h) {
         }
         const uint32_t len = Be16(b, i + 2);
         if (len < 2) return false;
-        const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool sof =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (sof) {
             if (i + 9 > b.size()) return false;
             const uint32_t ph = Be16(b, i + 5), pw = Be16(b, i + 7);
@@ -108,7 +115,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (full.empty()) {
         AssetLog::record(AssetKind::IMAGE, path, "missing");
         if (AssetPolicy::isStrict(AssetKind::IMAGE)) return nullptr;
-        auto* t = new Texture2D(path, path, Texture2D::kPlaceholderPixels, Texture2D::kPlaceholderPixels, true);
+        auto* t =
+            new Texture2D(path, path, Texture2D::kPlaceholderPixels, Texture2D::kPlaceholderPixels, true);
         textures_[key] = t;
         return t;
     }
@@ -118,7 +126,8 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         const std::string bytes = fu->getDataFromFile(full);
         if (!readImageHeaderSize(bytes, &w, &h)) {
             // Listed in the manifest without a size and not packaged as a file: nothing is wrong.
-            if (!bytes.empty()) AssetLog::record(AssetKind::IMAGE, path, "no size in the manifest or the file header");
+            if (!bytes.empty())
+                AssetLog::record(AssetKind::IMAGE, path, "no size in the manifest or the file header");
             w = h = Texture2D::kPlaceholderPixels;
         }
     }
@@ -138,7 +147,8 @@ Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
 
 Texture2D* TextureCache::getPlaceholderTexture() {
     if (!placeholder_) {
-        placeholder_ = new Texture2D("", "", Texture2D::kPlaceholderPixels, Texture2D::kPlaceholderPixels, true);
+        placeholder_ =
+            new Texture2D("", "", Texture2D::kPlaceholderPixels, Texture2D::kPlaceholderPixels, true);
     }
     return placeholder_;
 }

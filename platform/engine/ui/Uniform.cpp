@@ -22,9 +22,15 @@ bool UniformValue::operator==(const UniformValue& o) const {
 std::string UniformValue::getDescription() const {
     char buf[96];
     switch (type) {
-        case Type::FLOAT: std::snprintf(buf, sizeof buf, "%g", v[0]); break;
-        case Type::VEC2: std::snprintf(buf, sizeof buf, "(%g, %g)", v[0], v[1]); break;
-        case Type::VEC4: std::snprintf(buf, sizeof buf, "(%g, %g, %g, %g)", v[0], v[1], v[2], v[3]); break;
+        case Type::FLOAT:
+            std::snprintf(buf, sizeof buf, "%g", v[0]);
+            break;
+        case Type::VEC2:
+            std::snprintf(buf, sizeof buf, "(%g, %g)", v[0], v[1]);
+            break;
+        case Type::VEC4:
+            std::snprintf(buf, sizeof buf, "(%g, %g, %g, %g)", v[0], v[1], v[2], v[3]);
+            break;
     }
     return buf;
 }

@@ -61,7 +61,8 @@ public:
     static void clear();
 
     // Engine use.
-    static void record(const Node* node, const ShaderProgram* program, const std::string& name, const UniformValue& v);
+    static void record(const Node* node, const ShaderProgram* program, const std::string& name,
+                       const UniformValue& v);
     // The node whose draw hook runs now (set by the drawing layer's draw hooks).
     static void setDrawingNode(const Node* node);
     static const Node* drawingNode();

@@ -1,8 +1,8 @@
 #include "engine/ui/Value.h"
 
 #include <charconv>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
@@ -40,22 +40,34 @@ double parseNumberC(const std::string& text) {
 
 bool Value::asBool() const {
     switch (type_) {
-        case Type::BOOLEAN: return b_;
-        case Type::INTEGER: return i_ != 0;
-        case Type::DOUBLE: return d_ != 0;
-        case Type::STRING: return !(s_.empty() || s_ == "0" || s_ == "false");
-        default: return false;
+        case Type::BOOLEAN:
+            return b_;
+        case Type::INTEGER:
+            return i_ != 0;
+        case Type::DOUBLE:
+            return d_ != 0;
+        case Type::STRING:
+            return !(s_.empty() || s_ == "0" || s_ == "false");
+        default:
+            return false;
     }
 }
 
 int Value::asInt() const {
     double d = 0;
     switch (type_) {
-        case Type::BOOLEAN: return b_ ? 1 : 0;
-        case Type::INTEGER: return i_;
-        case Type::DOUBLE: d = d_; break;
-        case Type::STRING: d = parseNumberC(s_); break;
-        default: return 0;
+        case Type::BOOLEAN:
+            return b_ ? 1 : 0;
+        case Type::INTEGER:
+            return i_;
+        case Type::DOUBLE:
+            d = d_;
+            break;
+        case Type::STRING:
+            d = parseNumberC(s_);
+            break;
+        default:
+            return 0;
     }
     // Saturate: a huge or broken number in a file must not be undefined behaviour.
     if (std::isnan(d)) return 0;
@@ -66,21 +78,31 @@ int Value::asInt() const {
 
 double Value::asDouble() const {
     switch (type_) {
-        case Type::BOOLEAN: return b_ ? 1 : 0;
-        case Type::INTEGER: return i_;
-        case Type::DOUBLE: return d_;
-        case Type::STRING: return parseNumberC(s_);
-        default: return 0;
+        case Type::BOOLEAN:
+            return b_ ? 1 : 0;
+        case Type::INTEGER:
+            return i_;
+        case Type::DOUBLE:
+            return d_;
+        case Type::STRING:
+            return parseNumberC(s_);
+        default:
+            return 0;
     }
 }
 
 std::string Value::asString() const {
     switch (type_) {
-        case Type::BOOLEAN: return b_ ? "true" : "false";
-        case Type::INTEGER: return std::to_string(i_);
-        case Type::DOUBLE: return FormatDouble(d_);
-        case Type::STRING: return s_;
-        default: return "";
+        case Type::BOOLEAN:
+            return b_ ? "true" : "false";
+        case Type::INTEGER:
+            return std::to_string(i_);
+        case Type::DOUBLE:
+            return FormatDouble(d_);
+        case Type::STRING:
+            return s_;
+        default:
+            return "";
     }
 }
 
@@ -90,21 +112,30 @@ const ValueMap& Value::asValueMap() const { return type_ == Type::MAP ? m_ : g_m
 bool Value::operator==(const Value& o) const {
     if (type_ != o.type_) return false;
     switch (type_) {
-        case Type::NONE: return true;
-        case Type::BOOLEAN: return b_ == o.b_;
-        case Type::INTEGER: return i_ == o.i_;
-        case Type::DOUBLE: return d_ == o.d_;
-        case Type::STRING: return s_ == o.s_;
-        case Type::VECTOR: return v_ == o.v_;
-        case Type::MAP: return m_ == o.m_;
+        case Type::NONE:
+            return true;
+        case Type::BOOLEAN:
+            return b_ == o.b_;
+        case Type::INTEGER:
+            return i_ == o.i_;
+        case Type::DOUBLE:
+            return d_ == o.d_;
+        case Type::STRING:
+            return s_ == o.s_;
+        case Type::VECTOR:
+            return v_ == o.v_;
+        case Type::MAP:
+            return m_ == o.m_;
     }
     return false;
 }
 
 std::string Value::getDescription() const {
     switch (type_) {
-        case Type::NONE: return "null";
-        case Type::STRING: return "\"" + s_ + "\"";
+        case Type::NONE:
+            return "null";
+        case Type::STRING:
+            return "\"" + s_ + "\"";
         case Type::VECTOR: {
             std::string out = "[";
             for (size_t i = 0; i < v_.size(); ++i) out += (i ? ", " : "") + v_[i].getDescription();
@@ -119,7 +150,8 @@ std::string Value::getDescription() const {
             }
             return out + "}";
         }
-        default: return asString();
+        default:
+            return asString();
     }
 }
 
