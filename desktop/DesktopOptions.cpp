@@ -1,5 +1,6 @@
 #include "DesktopOptions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +31,12 @@ const char* DesktopUsage() {
            "  --consent-delay S   seconds before the host answers (default 0)\n"
            "  --locale LOCALE     the device locale (default en)\n"
            "  --frames N          give up after N frames, 0 for no limit (default 3600)\n"
-           "  --size WxH          the frame in pixels (default 640x960)\n";
+           "  --size WxH          the frame in pixels (default 640x960)\n"
+           "  --window            play in a window: mouse as a finger, Escape or Backspace as back,\n"
+           "                      sound on; no frame limit unless --frames is given\n"
+           "  --shots DIR         headless, fixed 1/60 s frames: a PNG of the frame at every scene\n"
+           "                      change, and at each frame of --shot-at, into DIR\n"
+           "  --shot-at N,M,...   frame numbers to shoot as well\n";
 }
 
 bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::string* error) {
@@ -40,6 +46,10 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             options->help = true;
+            continue;
+        }
+        if (arg == "--window") {
+            options->window = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -65,6 +75,22 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
             options->locale = value;
         } else if (arg == "--frames" && ParseNumber(value, &number)) {
             options->frameLimit = static_cast<long>(number);
+            options->frameLimitGiven = true;
+        } else if (arg == "--shots" && *value) {
+            options->shotsDir = value;
+        } else if (arg == "--shot-at") {
+            std::string list = value;
+            size_t at = 0;
+            while (at <= list.size()) {
+                const size_t comma = std::min(list.find(',', at), list.size());
+                const std::string item = list.substr(at, comma - at);
+                if (!ParseNumber(item.c_str(), &number) || number != static_cast<long>(number)) {
+                    *error = "--shot-at takes frame numbers separated by commas";
+                    return false;
+                }
+                options->shotFrames.push_back(static_cast<long>(number));
+                at = comma + 1;
+            }
         } else if (arg == "--size") {
             int w = 0, h = 0;
             char tail = 0;
@@ -78,6 +104,14 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
             *error = "unknown option or bad value: " + arg + " " + value;
             return false;
         }
+    }
+    if (options->window && !options->shotsDir.empty()) {
+        *error = "--window and --shots do not go together";
+        return false;
+    }
+    if (!options->shotFrames.empty() && options->shotsDir.empty()) {
+        *error = "--shot-at needs --shots";
+        return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop host's command line.
 #include <string>
+#include <vector>
 
 struct DesktopOptions {
     std::string dataDir;              // the writable folder of the saves; default "$HOME/.tovanis"
@@ -11,6 +12,10 @@ struct DesktopOptions {
     long frameLimit = 3600;  // frames before the host gives up (0: no limit)
     int width = 640;         // the frame in pixels
     int height = 960;
+    bool frameLimitGiven = false;
+    bool window = false;           // a desktop window with mouse, keys, the real clock and sound
+    std::string shotsDir;          // headless screenshots go here ("" for none)
+    std::vector<long> shotFrames;  // extra frames to shoot, besides every scene change
     bool help = false;
 };
 

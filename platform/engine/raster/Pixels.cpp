@@ -41,7 +41,8 @@ bool decodeImage(const std::string& bytes, Pixels* out) {
         for (int x = 0; x < rgba->w; ++x) {
             const uint8_t* p = row + 4 * x;
             const uint32_t a = p[3];
-            out->at(x, y) = packPixel((p[0] * a + 127) / 255, (p[1] * a + 127) / 255, (p[2] * a + 127) / 255, a);
+            out->at(x, y) =
+                packPixel((p[0] * a + 127) / 255, (p[1] * a + 127) / 255, (p[2] * a + 127) / 255, a);
         }
     }
     SDL_UnlockSurface(rgba);
@@ -53,7 +54,8 @@ namespace {
 
 // A straight-alpha surface of the pixels, or null.
 SDL_Surface* StraightSurface(const Pixels& pixels) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     SDL_LockSurface(s);
     for (int y = 0; y < pixels.height; ++y) {

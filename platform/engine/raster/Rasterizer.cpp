@@ -37,11 +37,15 @@ struct Modulate {
     uint32_t r, g, b, a;
     bool plain;
     explicit Modulate(const Color4B& c)
-        : r(Mul8(c.r, c.a)), g(Mul8(c.g, c.a)), b(Mul8(c.b, c.a)), a(c.a),
+        : r(Mul8(c.r, c.a)),
+          g(Mul8(c.g, c.a)),
+          b(Mul8(c.b, c.a)),
+          a(c.a),
           plain(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {}
     uint32_t apply(uint32_t p) const {
         if (plain) return p;
-        return packPixel(Mul8(p & 0xFF, r), Mul8((p >> 8) & 0xFF, g), Mul8((p >> 16) & 0xFF, b), Mul8(p >> 24, a));
+        return packPixel(Mul8(p & 0xFF, r), Mul8((p >> 8) & 0xFF, g), Mul8((p >> 16) & 0xFF, b),
+                         Mul8(p >> 24, a));
     }
 };
 
@@ -313,7 +317,8 @@ void Rasterizer::Fill(const Quad& q) {
                 }
                 s = pic->data[size_t(iv) * size_t(pic->width) + size_t(iu)];
                 if (q.gray) {
-                    const uint32_t l = ((s & 0xFF) * 77 + ((s >> 8) & 0xFF) * 150 + ((s >> 16) & 0xFF) * 29) >> 8;
+                    const uint32_t l =
+                        ((s & 0xFF) * 77 + ((s >> 8) & 0xFF) * 150 + ((s >> 16) & 0xFF) * 29) >> 8;
                     s = packPixel(l, l, l, s >> 24);
                 }
                 s = mod.apply(s);
@@ -425,15 +430,18 @@ void Rasterizer::PaintSprite(Sprite* s, const AffineTransform& world, const Colo
     const Rect rect = s->getTextureRect();
     // A frame smaller than its picture's original size sits in its middle.
     Rect d(0, 0, rect.size.width, rect.size.height);
-    if (s->getSpriteFrame()) d.origin = Vec2((cs.width - rect.size.width) / 2, (cs.height - rect.size.height) / 2);
+    if (s->getSpriteFrame())
+        d.origin = Vec2((cs.width - rect.size.width) / 2, (cs.height - rect.size.height) / 2);
     const Size ts = tex->getContentSize();
     const float kx = ts.width > 0 ? float(pic->width) / ts.width : 1;
     const float ky = ts.height > 0 ? float(pic->height) / ts.height : 1;
     // Texels: u from the rectangle's left, v down from its top; a flip mirrors within it.
     const float ua = s->isFlippedX() ? -kx : kx;
-    const float utx = s->isFlippedX() ? kx * (rect.getMinX() + d.getMaxX()) : kx * (rect.getMinX() - d.getMinX());
+    const float utx =
+        s->isFlippedX() ? kx * (rect.getMinX() + d.getMaxX()) : kx * (rect.getMinX() - d.getMinX());
     const float vd = s->isFlippedY() ? ky : -ky;
-    const float vty = s->isFlippedY() ? ky * (rect.getMinY() - d.getMinY()) : ky * (rect.getMinY() + d.getMaxY());
+    const float vty =
+        s->isFlippedY() ? ky * (rect.getMinY() - d.getMinY()) : ky * (rect.getMinY() + d.getMaxY());
     q.local = d;
     q.picture = pic;
     q.localToTexel = AffineTransform{ua, 0, 0, vd, utx, vty};
@@ -476,7 +484,11 @@ void Rasterizer::PaintScale9(Scale9Sprite* s, const AffineTransform& world) {
             // u = kx·(rect.x + sx + (lx - d.x)·fx); v = ky·(rect.y + (o.h - (sy + sh)) + (d.maxY - ly)·fy)
             q.local = d;
             q.localToTexel =
-                AffineTransform{kx * fx, 0, 0, -ky * fy, kx * (rect.getMinX() + sxs[col] - d.getMinX() * fx),
+                AffineTransform{kx * fx,
+                                0,
+                                0,
+                                -ky * fy,
+                                kx * (rect.getMinX() + sxs[col] - d.getMinX() * fx),
                                 ky * (rect.getMinY() + o.height - sys[row] - shs[row] + d.getMaxY() * fy)};
             Fill(q);
         }
@@ -493,7 +505,8 @@ void Rasterizer::PaintLayer(LayerColor* l, const AffineTransform& world) {
     Fill(q);
 }
 
-void Rasterizer::PaintInk(const Pixels& ink, const AffineTransform& world, const Rect& box, const Color4B& color) {
+void Rasterizer::PaintInk(const Pixels& ink, const AffineTransform& world, const Rect& box,
+                          const Color4B& color) {
     Quad q;
     q.localToPixel = AffineTransform{scaleX_, 0, 0, -scaleY_, 0, float(frame_.height)} * world;
     q.local = box;
@@ -514,8 +527,8 @@ void Rasterizer::PaintLabel(Label* l, const AffineTransform& world) {
     const float advance = l->getLetterAdvance();
     const int px = std::max(1, int(std::lround(l->getFontSize() * scaleY_)));
     const std::string& font = l->getFontName();
-    const int outline = l->isOutlineEnabled() ? std::max(1, int(std::lround(float(l->getOutlineSize()) * scaleY_ / 2)))
-                                              : 0;
+    const int outline =
+        l->isOutlineEnabled() ? std::max(1, int(std::lround(float(l->getOutlineSize()) * scaleY_ / 2))) : 0;
     const bool charMap = l->getLabelType() == Label::Type::CHARMAP;
 
     // Letters the game touched are painted one by one, each with its own look.
@@ -607,13 +620,14 @@ void Rasterizer::PaintLabel(Label* l, const AffineTransform& world) {
 void Rasterizer::PaintProgress(ProgressTimer* p, const AffineTransform& world) {
     Sprite* s = p->getSprite();
     if (!s || p->getPercentage() <= 0) return;
-    const Color4B tint = Times(Tint(p->getDisplayedColor(), p->getDisplayedOpacity()),
-                               Tint(s->getColor(), s->getOpacity()));
+    const Color4B tint =
+        Times(Tint(p->getDisplayedColor(), p->getDisplayedOpacity()), Tint(s->getColor(), s->getOpacity()));
     const Size cs = p->getContentSize();
     if (p->getType() == ProgressTimer::Type::BAR) {
         const Rect filled = p->getFilledRect();
         PaintSprite(s, world, tint, [filled](float x, float y) {
-            return x >= filled.getMinX() && x < filled.getMaxX() && y >= filled.getMinY() && y < filled.getMaxY();
+            return x >= filled.getMinX() && x < filled.getMaxX() && y >= filled.getMinY() &&
+                   y < filled.getMaxY();
         });
         return;
     }
@@ -682,7 +696,8 @@ void Rasterizer::PaintParticles(ParticleSystemQuad* p, const AffineTransform& wo
         const float side = (s0 + (s1 - s0) * t) / 2;  // sizes are in pixels of the picture's scale
         if (side <= 0) continue;
         auto ch = [&](int i) { return uint8_t(std::clamp(c0[i] + (c1[i] - c0[i]) * t, 0.0f, 1.0f) * 255); };
-        const Color4B c = Times(Color4B(ch(0), ch(1), ch(2), ch(3)), Tint(p->getDisplayedColor(), p->getDisplayedOpacity()));
+        const Color4B c = Times(Color4B(ch(0), ch(1), ch(2), ch(3)),
+                                Tint(p->getDisplayedColor(), p->getDisplayedOpacity()));
         Quad q;
         q.localToPixel = AffineTransform{scaleX_, 0, 0, -scaleY_, 0, float(frame_.height)} * world;
         q.local = Rect(pos.x - side / 2, pos.y - side / 2, side, side);
@@ -699,8 +714,8 @@ void Rasterizer::PaintStreak(MotionStreak* m, const AffineTransform& world) {
     const auto& trail = m->getTrail();
     if (trail.size() < 2 || m->getFadeTime() <= 0) return;
     const AffineTransform parentToWorld = world * m->getNodeToParentTransform().inverse();
-    const Pixels* pic = m->getTexture() && !m->getTexture()->isPlaceholder() ? Picture(m->getTexture()->getPath())
-                                                                             : nullptr;
+    const Pixels* pic =
+        m->getTexture() && !m->getTexture()->isPlaceholder() ? Picture(m->getTexture()->getPath()) : nullptr;
     const float half = m->getStroke() / 2;
     if (half <= 0) return;
     for (size_t i = 1; i < trail.size(); ++i) {
@@ -712,7 +727,8 @@ void Rasterizer::PaintStreak(MotionStreak* m, const AffineTransform& world) {
         // Segment space: x along the segment, y across it.
         const AffineTransform seg{dir.x, dir.y, -dir.y, dir.x, a.x, a.y};
         Quad q;
-        q.localToPixel = AffineTransform{scaleX_, 0, 0, -scaleY_, 0, float(frame_.height)} * parentToWorld * seg;
+        q.localToPixel =
+            AffineTransform{scaleX_, 0, 0, -scaleY_, 0, float(frame_.height)} * parentToWorld * seg;
         q.local = Rect(0, -half, len, 2 * half);
         q.tint = Tint(m->getDisplayedColor(), uint8_t(float(m->getDisplayedOpacity()) * fade));
         if (pic) {

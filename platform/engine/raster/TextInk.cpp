@@ -75,7 +75,8 @@ int TextInk::lineSkip(const std::string& fontName, int pixelSize) {
     return f->font ? TTF_FontLineSkip(f->font) : 0;
 }
 
-const Pixels* TextInk::line(const std::string& fontName, int pixelSize, int outline, const std::string& text) {
+const Pixels* TextInk::line(const std::string& fontName, int pixelSize, int outline,
+                            const std::string& text) {
     if (text.empty() || pixelSize <= 0) return nullptr;
     const auto key = std::make_tuple(fontName, pixelSize, outline, text);
     auto it = cache_.find(key);
