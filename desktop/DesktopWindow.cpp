@@ -63,9 +63,8 @@ bool DesktopWindow::Pump(engine::Director* director) {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (!e.key.repeat &&
-                    (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                     e.key.keysym.sym == SDLK_AC_BACK)) {
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                                      e.key.keysym.sym == SDLK_AC_BACK)) {
                     events->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, e.type == SDL_KEYDOWN);
                 }
                 break;
@@ -88,9 +87,9 @@ void DesktopWindow::Present(const engine::Pixels& frame) {
     SDL_Surface* surface = m_pWindow ? SDL_GetWindowSurface(m_pWindow) : nullptr;
     if (!surface || frame.empty()) return;
     // The frame is opaque, so its premultiplied pixels are its colours.
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.data.data()), frame.width,
-                                                          frame.height, 32, frame.width * 4,
-                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* src =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.data.data()), frame.width,
+                                           frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!src) return;
     SDL_BlitSurface(src, nullptr, surface, nullptr);
     SDL_FreeSurface(src);

@@ -183,9 +183,11 @@ int main(int argc, char** argv) {
             } else {
                 player.Step(dt);
             }
-            if (shots) continue;
+            // Shots step the game's clock without waiting for the wall clock, but the save writers
+            // run on it: a millisecond a frame lets them keep up.
             const int64_t spent = env->monotonicMicros() - start;
-            if (spent < frameMicros) env->sleepMicros(frameMicros - spent);
+            const int64_t due = shots ? 1000 : frameMicros;
+            if (spent < due) env->sleepMicros(due - spent);
         }
         if (status == 0) {
             std::printf("tovanis: the game ended\n");

@@ -49,8 +49,11 @@ TEST_F(RasterPixels, RotationFlipAndAnchorPlacePixelsWhereTheWorldTransformSays)
         bool flipX;
         Vec2 anchor;
     };
-    const Case cases[] = {{0, false, {0, 0}}, {90, false, {0, 0}}, {0, true, {0.5f, 0.5f}},
-                          {30, false, {1, 1}}, {-135, true, {0.25f, 0.75f}}};
+    const Case cases[] = {{0, false, {0, 0}},
+                          {90, false, {0, 0}},
+                          {0, true, {0.5f, 0.5f}},
+                          {30, false, {1, 1}},
+                          {-135, true, {0.25f, 0.75f}}};
     for (const Case& c : cases) {
         freshAssets();
         scene()->removeAllChildren();

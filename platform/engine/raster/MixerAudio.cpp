@@ -40,7 +40,8 @@ MixerAudio::Music* MixerAudio::LoadMusic(const std::string& file) {
     Music& m = music_[file];
     m.bytes = FileUtils::getInstance()->getDataFromFile(file);
     if (open_ && !m.bytes.empty()) {
-        if (SDL_RWops* rw = SDL_RWFromConstMem(m.bytes.data(), int(m.bytes.size()))) m.music = Mix_LoadMUS_RW(rw, 1);
+        if (SDL_RWops* rw = SDL_RWFromConstMem(m.bytes.data(), int(m.bytes.size())))
+            m.music = Mix_LoadMUS_RW(rw, 1);
     }
     return &m;
 }
@@ -51,7 +52,8 @@ Mix_Chunk* MixerAudio::LoadEffect(const std::string& file) {
     Mix_Chunk* chunk = nullptr;
     const std::string bytes = FileUtils::getInstance()->getDataFromFile(file);
     if (open_ && !bytes.empty()) {
-        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()))) chunk = Mix_LoadWAV_RW(rw, 1);
+        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size())))
+            chunk = Mix_LoadWAV_RW(rw, 1);
     }
     effects_[file] = chunk;
     return chunk;
