@@ -62,7 +62,8 @@ class DesktopShots : public ptest::GameTest {};
 
 TEST_F(DesktopShots, EachScreenIsAFramePngWithTheTitleButtonWhereItsNodeIs) {
     ptest::TempDir data, shots;
-    const ShotRun run = RunHostWithShots("--data " + data.path() + " --shots " + shots.path() + " --shot-at 5");
+    const ShotRun run =
+        RunHostWithShots("--data " + data.path() + " --shots " + shots.path() + " --shot-at 5");
     ASSERT_EQ(run.status, 0) << run.output;
     std::string title;
     std::set<std::string> kinds;
@@ -98,9 +99,9 @@ TEST_F(DesktopShots, EachScreenIsAFramePngWithTheTitleButtonWhereItsNodeIs) {
         const engine::Vec2 p(box.getMinX() + box.size.width * 0.2f, box.getMinY() + box.size.height * fy);
         const engine::Color4B want = art.colorAt(int(art.width * 0.2f), int(float(art.height) * (1 - fy)));
         const engine::Color4B got = shot.colorAt(int(p.x * 2), int(960 - p.y * 2));
-        EXPECT_TRUE(Near(got, want, 12)) << "at " << fy << ": got " << int(got.r) << "," << int(got.g) << ","
-                                         << int(got.b) << " want " << int(want.r) << "," << int(want.g) << ","
-                                         << int(want.b);
+        EXPECT_TRUE(Near(got, want, 12))
+            << "at " << fy << ": got " << int(got.r) << "," << int(got.g) << "," << int(got.b) << " want "
+            << int(want.r) << "," << int(want.g) << "," << int(want.b);
     }
     const engine::Color4B beside = shot.colorAt(int((box.getMinX() - 6) * 2), int(960 - box.getMidY() * 2));
     const engine::Color4B face = art.colorAt(art.width / 5, art.height / 2);

@@ -84,7 +84,8 @@ std::vector<SheetFrame> ParseSheetFrames(const std::string& plist) {
     static const std::regex kFrame(
         R"(<key>([^<]+)</key>\s*<dict>\s*<key>frame</key>\s*<string>\{\{(-?\d+),(-?\d+)\},\{(\d+),(\d+)\}\}</string>)");
     std::vector<SheetFrame> out;
-    for (auto it = std::sregex_iterator(plist.begin(), plist.end(), kFrame); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(plist.begin(), plist.end(), kFrame); it != std::sregex_iterator();
+         ++it) {
         const std::smatch& m = *it;
         out.push_back({m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])});
     }

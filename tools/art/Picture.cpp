@@ -24,12 +24,18 @@ Rgba Hsv(double h, double s, double v, double a = 1) {
     const int i = int(h);
     const double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
-        case 0: return {v, t, p, a};
-        case 1: return {q, v, p, a};
-        case 2: return {p, v, t, a};
-        case 3: return {p, q, v, a};
-        case 4: return {t, p, v, a};
-        default: return {v, p, q, a};
+        case 0:
+            return {v, t, p, a};
+        case 1:
+            return {q, v, p, a};
+        case 2:
+            return {p, v, t, a};
+        case 3:
+            return {p, q, v, a};
+        case 4:
+            return {t, p, v, a};
+        default:
+            return {v, p, q, a};
     }
 }
 
@@ -257,7 +263,8 @@ Style DefaultStyle(const std::string& path, int width, int height) {
     if (Has(words, "btn") || Has(words, "button")) {
         st.shape = "round";
         st.gloss = true;
-    } else if (Has(words, "bg") || Has(words, "popup") || Has(words, "panel") || path.find("9bg") != std::string::npos) {
+    } else if (Has(words, "bg") || Has(words, "popup") || Has(words, "panel") ||
+               path.find("9bg") != std::string::npos) {
         st.shape = width > 8 && height > 8 ? "round" : "rect";
         st.pattern = width >= 200 && height >= 200 ? "dots" : "none";
     } else if (Has(words, "gold") || Has(words, "coin")) {
@@ -283,9 +290,10 @@ bool ApplySection(const Section& section, Style* st, std::string* error) {
     for (const auto& [key, value] : section) {
         bool ok = true;
         if (key == "shape") {
-            static const char* kKnown[] = {"rect", "round", "circle", "diamond", "hexagon", "star", "radial", "none"};
-            ok = std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return value == k; }) !=
-                 std::end(kKnown);
+            static const char* kKnown[] = {"rect",    "round", "circle", "diamond",
+                                           "hexagon", "star",  "radial", "none"};
+            ok = std::find_if(std::begin(kKnown), std::end(kKnown),
+                              [&](const char* k) { return value == k; }) != std::end(kKnown);
             st->shape = value;
         } else if (key == "fill") {
             ok = ParseColor(value, &st->fill);
@@ -314,8 +322,8 @@ bool ApplySection(const Section& section, Style* st, std::string* error) {
         } else if (key == "charmap") {
             st->charmap = value;
         } else if (key == "cell") {
-            ok = std::sscanf(value.c_str(), "%dx%d", &st->cellWidth, &st->cellHeight) == 2 && st->cellWidth > 0 &&
-                 st->cellHeight > 0;
+            ok = std::sscanf(value.c_str(), "%dx%d", &st->cellWidth, &st->cellHeight) == 2 &&
+                 st->cellWidth > 0 && st->cellHeight > 0;
         } else {
             *error = "unknown key \"" + key + "\"";
             return false;
@@ -337,7 +345,8 @@ bool DrawPicture(const Style& st, int width, int height, const std::vector<Sheet
         const int cols = std::max(1, width / st.cellWidth);
         for (size_t i = 0; i < st.charmap.size(); ++i) {
             const double x = double(int(i) % cols * st.cellWidth), y = double(int(i) / cols * st.cellHeight);
-            Text(cr, std::string(1, st.charmap[i]), st.fill, st.cellHeight * 0.8, x, y, st.cellWidth, st.cellHeight);
+            Text(cr, std::string(1, st.charmap[i]), st.fill, st.cellHeight * 0.8, x, y, st.cellWidth,
+                 st.cellHeight);
         }
     } else if (!frames.empty()) {
         for (const SheetFrame& f : frames) {

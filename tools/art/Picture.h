@@ -23,11 +23,11 @@ struct Style {
     double edgeWidth = 0;  // pixels
     std::string text;
     Rgba textColor;
-    double textSize = 0;     // pixels; 0 fits the text to the picture
-    std::string pattern;     // none, stripes, dots, checker
+    double textSize = 0;  // pixels; 0 fits the text to the picture
+    std::string pattern;  // none, stripes, dots, checker
     Rgba patternColor;
     bool gloss = false;
-    std::string charmap;     // characters drawn in cells, left to right, top to bottom
+    std::string charmap;  // characters drawn in cells, left to right, top to bottom
     int cellWidth = 0, cellHeight = 0;
 };
 

@@ -28,8 +28,10 @@ double Frequency(const std::string& note) {
     if (note.empty() || note == "-" || note[0] < 'A' || note[0] > 'G') return 0;
     int semi = kSemis[note[0] - 'A'];
     size_t i = 1;
-    if (i < note.size() && note[i] == '#') ++semi, ++i;
-    else if (i < note.size() && note[i] == 'b') --semi, ++i;
+    if (i < note.size() && note[i] == '#')
+        ++semi, ++i;
+    else if (i < note.size() && note[i] == 'b')
+        --semi, ++i;
     if (i >= note.size()) return 0;
     const int octave = std::atoi(note.c_str() + i);
     return 440.0 * std::pow(2.0, (semi - 9 + (octave - 4) * 12) / 12.0);
@@ -60,7 +62,7 @@ std::vector<float> Render(const Tune& t) {
             const double at = double(i) / kRate;
             // A short attack, then a decay: clicks never start or end a note.
             const double env = std::min(1.0, at * 200) * (t.music ? std::max(0.0, 1 - 0.6 * i / perNote)
-                                                                   : std::exp(-3.0 * i / perNote));
+                                                                  : std::exp(-3.0 * i / perNote));
             double s = Wave(t.wave, f * at, &noise) * env;
             if (bass > 0) s = 0.7 * s + 0.3 * std::sin(2 * kPi * bass * at) * std::min(1.0, at * 100);
             out[k * size_t(perNote) + size_t(i)] = float(s * t.volume);
@@ -69,7 +71,8 @@ std::vector<float> Render(const Tune& t) {
     return out;
 }
 
-bool Encode(const std::vector<float>& samples, const std::string& outFile, uint32_t serial, std::string* error) {
+bool Encode(const std::vector<float>& samples, const std::string& outFile, uint32_t serial,
+            std::string* error) {
     FILE* f = std::fopen(outFile.c_str(), "wb");
     if (!f) {
         *error = outFile + ": cannot write";
@@ -147,7 +150,8 @@ bool Number(const std::string& v, double lo, double hi, double* out) {
 Tune DefaultTune(const std::string& path) {
     static const char* kScale[] = {"C", "D", "E", "G", "A"};  // pentatonic: any order sounds fine
     const uint32_t h = Fnv(path);
-    const std::string leaf = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    const std::string leaf =
+        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     Tune t;
     std::string notes;
     if (leaf.compare(0, 3, "bgm") == 0) {
@@ -158,7 +162,9 @@ Tune DefaultTune(const std::string& path) {
         uint32_t x = h;
         for (int i = 0; i < 32; ++i) {
             x = x * 1103515245u + 12345u;
-            notes += std::string(i % 8 == 7 ? "-" : std::string(kScale[(x >> 16) % 5]) + std::to_string(4 + (x >> 20) % 2)) +
+            notes += std::string(i % 8 == 7 ? "-"
+                                            : std::string(kScale[(x >> 16) % 5]) +
+                                                  std::to_string(4 + (x >> 20) % 2)) +
                      " ";
         }
     } else if (leaf.find("bomb") != std::string::npos || leaf.find("explode") != std::string::npos ||
@@ -186,7 +192,8 @@ bool ApplySection(const Section& section, Tune* t, std::string* error) {
         } else if (key == "note") {
             ok = Number(value, 0.01, 10, &t->noteSeconds);
         } else if (key == "wave") {
-            ok = value == "sine" || value == "square" || value == "triangle" || value == "saw" || value == "noise";
+            ok = value == "sine" || value == "square" || value == "triangle" || value == "saw" ||
+                 value == "noise";
             t->wave = value;
         } else if (key == "volume") {
             ok = Number(value, 0, 1, &t->volume);

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     }
     const fs::path src = argv[1], dst = argv[2];
     std::string manifestText;
-    if (!ReadFile(src / "manifest.txt", &manifestText)) return Fail((src / "manifest.txt").string() + ": missing");
+    if (!ReadFile(src / "manifest.txt", &manifestText))
+        return Fail((src / "manifest.txt").string() + ": missing");
 
     std::map<std::string, art::Section> pictures, sounds;
     std::string error;
@@ -93,8 +94,8 @@ int main(int argc, char** argv) {
     for (const auto* sections : {&pictures, &sounds}) {
         for (const auto& kv : *sections) {
             if (!listed.count(kv.first))
-                return Fail(std::string(sections == &pictures ? "pictures.txt" : "sounds.txt") + " [" + kv.first +
-                            "]: not in the manifest");
+                return Fail(std::string(sections == &pictures ? "pictures.txt" : "sounds.txt") + " [" +
+                            kv.first + "]: not in the manifest");
         }
     }
     std::printf("tovanis-art: %d pictures, %d sounds\n", madePictures, madeSounds);

@@ -49,16 +49,18 @@ struct Modulate {
     }
 };
 
+// Premultiplied source over destination: s + d × (1 - source alpha), two channels a multiply.
+// No channel of a premultiplied pixel exceeds its alpha, so the sum never overflows.
 inline uint32_t Over(uint32_t s, uint32_t d) {
     const uint32_t sa = s >> 24;
     if (sa == 255) return s;
-    if (sa == 0 && (s & 0xFFFFFF) == 0) return d;
+    if (s == 0) return d;
     const uint32_t k = 255 - sa;
-    const uint32_t r = (s & 0xFF) + Mul8(d & 0xFF, k);
-    const uint32_t g = ((s >> 8) & 0xFF) + Mul8((d >> 8) & 0xFF, k);
-    const uint32_t b = ((s >> 16) & 0xFF) + Mul8((d >> 16) & 0xFF, k);
-    const uint32_t a = sa + Mul8(d >> 24, k);
-    return packPixel(std::min(r, 255u), std::min(g, 255u), std::min(b, 255u), std::min(a, 255u));
+    uint32_t rb = (d & 0x00FF00FFu) * k + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((d >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return s + (rb | ag);
 }
 
 inline uint32_t Add(uint32_t s, uint32_t d) {
@@ -163,6 +165,7 @@ Rasterizer::~Rasterizer() = default;
 void Rasterizer::addPainter(Painter painter) { painters_.push_back(std::move(painter)); }
 
 void Rasterizer::forgetPictures() {
+    byName_.clear();
     pictures_.clear();
     placeholders_.clear();
 }
@@ -280,6 +283,8 @@ void Rasterizer::Fill(const Quad& q) {
     const float ly0 = q.local.getMinY(), ly1 = q.local.getMaxY();
     const Pixels* pic = q.picture;
     const uint32_t solid = mod.apply(packPixel(255, 255, 255, 255));
+    // The common case: a picture drawn over, with no per-pixel test.
+    const bool fast = pic && !exact && !q.keep && !q.wrap && !q.gray && !q.additive;
 
     for (int y = area.y0; y < area.y1; ++y) {
         const float Y = float(y) + 0.5f;
@@ -292,37 +297,78 @@ void Rasterizer::Fill(const Quad& q) {
         const int xe = std::min(area.x1, int(std::ceil(xmax - 0.5f)));
         if (xs >= xe) continue;
         uint32_t* row = &frame_.at(0, y);
-        float u = 0, v = 0;
-        const float du = toTexel.a, dv = toTexel.b;
-        if (pic) {
-            const float X = float(xs) + 0.5f;
-            u = toTexel.a * X + toTexel.c * Y + toTexel.tx;
-            v = toTexel.b * X + toTexel.d * Y + toTexel.ty;
+        if (!pic) {
+            for (int x = xs; x < xe; ++x) {
+                if (exact && !clip.passes(x, y)) continue;
+                if (q.keep) {
+                    const float X = float(x) + 0.5f;
+                    if (!(*q.keep)(toLocal.a * X + kx, toLocal.b * X + ky)) continue;
+                }
+                row[x] = q.additive ? Add(solid, row[x]) : Over(solid, row[x]);
+            }
+            continue;
         }
+        const float X0 = float(xs) + 0.5f;
+        const float u0 = toTexel.a * X0 + toTexel.c * Y + toTexel.tx;
+        const float v0 = toTexel.b * X0 + toTexel.d * Y + toTexel.ty;
+        if (fast) {
+            // Texels in 16.16 fixed point along the row, clamped to the picture.
+            int64_t u = int64_t(u0 * 65536.0f), v = int64_t(v0 * 65536.0f);
+            const int64_t du = int64_t(toTexel.a * 65536.0f), dv = int64_t(toTexel.b * 65536.0f);
+            const int64_t maxU = int64_t(pic->width - 1), maxV = int64_t(pic->height - 1);
+            const uint32_t* texels = pic->data.data();
+            const size_t stride = size_t(pic->width);
+            if (dv == 0 && mod.plain) {
+                // An upright picture: one texel row for the whole span.
+                const uint32_t* line = texels + size_t(std::clamp<int64_t>(v >> 16, 0, maxV)) * stride;
+                for (int x = xs; x < xe; ++x, u += du) {
+                    const uint32_t t = line[std::clamp<int64_t>(u >> 16, 0, maxU)];
+                    if ((t >> 24) == 255) {
+                        row[x] = t;
+                    } else if (t != 0) {
+                        row[x] = Over(t, row[x]);
+                    }
+                }
+                continue;
+            }
+            for (int x = xs; x < xe; ++x, u += du, v += dv) {
+                const int64_t iu = std::clamp<int64_t>(u >> 16, 0, maxU),
+                              iv = std::clamp<int64_t>(v >> 16, 0, maxV);
+                const uint32_t t = texels[size_t(iv) * stride + size_t(iu)];
+                if (mod.plain) {
+                    if ((t >> 24) == 255) {
+                        row[x] = t;
+                    } else if (t != 0) {
+                        row[x] = Over(t, row[x]);
+                    }
+                } else if (t != 0) {
+                    row[x] = Over(mod.apply(t), row[x]);
+                }
+            }
+            continue;
+        }
+        float u = u0, v = v0;
+        const float du = toTexel.a, dv = toTexel.b;
         for (int x = xs; x < xe; ++x, u += du, v += dv) {
             if (exact && !clip.passes(x, y)) continue;
             if (q.keep) {
                 const float X = float(x) + 0.5f;
                 if (!(*q.keep)(toLocal.a * X + kx, toLocal.b * X + ky)) continue;
             }
-            uint32_t s = solid;
-            if (pic) {
-                int iu = int(std::floor(u)), iv = int(std::floor(v));
-                if (q.wrap) {
-                    iu = WrapIndex(iu, pic->width);
-                    iv = WrapIndex(iv, pic->height);
-                } else {
-                    iu = std::clamp(iu, 0, pic->width - 1);
-                    iv = std::clamp(iv, 0, pic->height - 1);
-                }
-                s = pic->data[size_t(iv) * size_t(pic->width) + size_t(iu)];
-                if (q.gray) {
-                    const uint32_t l =
-                        ((s & 0xFF) * 77 + ((s >> 8) & 0xFF) * 150 + ((s >> 16) & 0xFF) * 29) >> 8;
-                    s = packPixel(l, l, l, s >> 24);
-                }
-                s = mod.apply(s);
+            int iu = int(std::floor(u)), iv = int(std::floor(v));
+            if (q.wrap) {
+                iu = WrapIndex(iu, pic->width);
+                iv = WrapIndex(iv, pic->height);
+            } else {
+                iu = std::clamp(iu, 0, pic->width - 1);
+                iv = std::clamp(iv, 0, pic->height - 1);
             }
+            uint32_t s = pic->data[size_t(iv) * size_t(pic->width) + size_t(iu)];
+            if (q.gray) {
+                const uint32_t l = ((s & 0xFF) * 77 + ((s >> 8) & 0xFF) * 150 + ((s >> 16) & 0xFF) * 29) >> 8;
+                s = packPixel(l, l, l, s >> 24);
+            }
+            s = mod.apply(s);
             row[x] = q.additive ? Add(s, row[x]) : Over(s, row[x]);
         }
     }
@@ -332,6 +378,14 @@ void Rasterizer::Fill(const Quad& q) {
 
 const Pixels* Rasterizer::Picture(const std::string& name) {
     if (name.empty()) return nullptr;
+    auto known = byName_.find(name);
+    if (known != byName_.end()) return known->second;
+    const Pixels* found = Decode(name);
+    byName_[name] = found;
+    return found;
+}
+
+const Pixels* Rasterizer::Decode(const std::string& name) {
     FileUtils* fu = FileUtils::getInstance();
     const std::string full = fu->fullPathForFilename(name);
     if (full.empty()) return nullptr;

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -86,6 +87,7 @@ private:
 
     // Pixels of an asset, or null when it has none (missing, listed only, unreadable).
     const Pixels* Picture(const std::string& name);
+    const Pixels* Decode(const std::string& name);
     const Pixels* Placeholder(const std::string& name);
     const Pixels* Dot();
     void PrepareClip(const Renderer::DrawEntry& entry);
@@ -106,6 +108,7 @@ private:
     const Renderer* renderer_ = nullptr;
     std::unique_ptr<ClipState> clip_;
     std::vector<Painter> painters_;
+    std::unordered_map<std::string, const Pixels*> byName_;        // names asked for, resolved
     std::map<std::string, std::unique_ptr<Pixels>> pictures_;      // by full path; null: no pixels
     std::map<std::string, std::unique_ptr<Pixels>> placeholders_;  // by name
     std::unique_ptr<Pixels> dot_;
