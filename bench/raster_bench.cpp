@@ -33,14 +33,14 @@ std::string Board(unsigned seed) {
 void Paint(benchmark::State& state, engine::Rasterizer& raster, const char* name) {
     engine::Director* director = engine::Director::getInstance();
     raster.paint(director);  // pictures decoded once, outside the timing
-    if (const char* out = std::getenv("TOV_BENCH_SHOT")) raster.saveFrame(std::string(out) + "_" + name + ".png", nullptr);
+    if (const char* out = std::getenv("TOV_BENCH_SHOT"))
+        raster.saveFrame(std::string(out) + "_" + name + ".png", nullptr);
     for (auto _ : state) {
         raster.paint(director);
         benchmark::DoNotOptimize(raster.frame().data.data());
     }
     state.counters["draw_entries"] = double(director->getRenderer()->getDrawList().size());
 }
-
 
 void BM_PlayScreenFrame(benchmark::State& state) {
     ptest::HeadlessEngine world;

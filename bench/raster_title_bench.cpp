@@ -25,14 +25,14 @@ namespace {
 void Paint(benchmark::State& state, engine::Rasterizer& raster, const char* name) {
     engine::Director* director = engine::Director::getInstance();
     raster.paint(director);  // pictures decoded once, outside the timing
-    if (const char* out = std::getenv("TOV_BENCH_SHOT")) raster.saveFrame(std::string(out) + "_" + name + ".png", nullptr);
+    if (const char* out = std::getenv("TOV_BENCH_SHOT"))
+        raster.saveFrame(std::string(out) + "_" + name + ".png", nullptr);
     for (auto _ : state) {
         raster.paint(director);
         benchmark::DoNotOptimize(raster.frame().data.data());
     }
     state.counters["draw_entries"] = double(director->getRenderer()->getDrawList().size());
 }
-
 
 // The game launched as the desktop host launches it, on the packaged assets, stepped to its title
 // screen with the opening over: the busiest screen the game builds today. Launched once per process

@@ -7,6 +7,7 @@
 #include "engine/ui/LayerColor.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteFrameCache.h"
 #include "raster/RasterFixture.h"
 
 namespace {
@@ -71,6 +72,30 @@ TEST_F(RasterPixels, RotationFlipAndAnchorPlacePixelsWhereTheWorldTransformSays)
         const Vec2 beyond = s->convertToWorldSpace(Vec2(25, 5));
         EXPECT_TRUE(isBlack(at(beyond.x, beyond.y))) << where;
     }
+}
+
+// The same halves stored in a sheet a quarter turn clockwise: the upright picture's left half
+// (its first 20 columns) is the stored region's top 20 rows.
+TEST_F(RasterPixels, ARotatedSheetFrameIsPaintedUpright) {
+    picture("sheet.png", 40, 60, [](int, int y) { return y < 20 ? kRed : y < 40 ? kGreen : kWhite; });
+    const std::string frame =
+        "<key>halves</key><dict><key>frame</key><string>{{10,0},{40,20}}</string>"
+        "<key>sourceSize</key><string>{40,20}</string><key>rotated</key><true/></dict>";
+    put("sheet.plist", uitest::sheetPlist(frame, "sheet.png"));
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist"));
+    for (bool flipX : {false, true}) {
+        scene()->removeAllChildren();
+        engine::Sprite* s = engine::Sprite::createWithSpriteFrameName("halves");
+        ASSERT_FALSE(s->isPlaceholder());
+        s->setFlippedX(flipX);
+        s->setPosition(160, 240);
+        scene()->addChild(s);
+        paint();
+        const Vec2 left = s->convertToWorldSpace(Vec2(5, 5)), right = s->convertToWorldSpace(Vec2(15, 5));
+        ExpectColor(at(left.x, left.y), flipX ? kGreen : kRed, 0, flipX ? "flipped, left" : "left");
+        ExpectColor(at(right.x, right.y), flipX ? kRed : kGreen, 0, flipX ? "flipped, right" : "right");
+    }
+    EXPECT_EQ(inkCount(), 40 * 20) << "nothing of the sheet beyond the frame";
 }
 
 TEST_F(RasterPixels, OpacityAndColourMultiply) {

@@ -15,6 +15,7 @@
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteFrame.h"
 
 namespace engine {
 
@@ -499,6 +500,16 @@ void Rasterizer::PaintSprite(Sprite* s, const AffineTransform& world, const Colo
     q.local = d;
     q.picture = pic;
     q.localToTexel = AffineTransform{ua, 0, 0, vd, utx, vty};
+    if (s->getSpriteFrame() && s->getSpriteFrame()->isRotated()) {
+        // The upright picture's row from the top runs along the texture's x from the region's
+        // right edge; its column runs down the texture's y.
+        const float fx = s->isFlippedX() ? -ky : ky, fy = s->isFlippedY() ? -kx : kx;
+        const float ox =
+            s->isFlippedX() ? ky * (rect.getMinY() + d.getMaxX()) : ky * (rect.getMinY() - d.getMinX());
+        const float oy = s->isFlippedY() ? kx * (rect.getMinX() + rect.size.height + d.getMinY())
+                                         : kx * (rect.getMinX() + rect.size.height - d.getMaxY());
+        q.localToTexel = AffineTransform{0, fx, fy, 0, oy, ox};
+    }
     q.wrap = s->isTiled();
     Fill(q);
 }
