@@ -5,7 +5,9 @@
 #include "engine/ui/ClippingNodes.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayerColor.h"
+#include "engine/ui/ParticleSystemQuad.h"
 #include "engine/ui/ProgressTimer.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "raster/RasterFixture.h"
@@ -240,6 +242,64 @@ TEST_F(RasterPixels, ARadialProgressBarAtAQuarterFillsTheTopRightQuadrant) {
     EXPECT_TRUE(isBlack(at(150, 230))) << "bottom left";
     EXPECT_TRUE(isBlack(at(170, 230))) << "bottom right";
     EXPECT_NEAR(inkCount(), 40 * 40, 80) << "a quarter of 80 × 80 pixels";
+}
+
+// A 30 × 30 picture: a 10-pixel red frame around green. Its 5-point caps keep their width however
+// far the centre stretches.
+TEST_F(RasterPixels, ANineSliceKeepsItsCapsAndStretchesItsCentre) {
+    picture("frame.png", 30, 30, [](int x, int y) {
+        const bool edge = x < 10 || y < 10 || x >= 20 || y >= 20;
+        return edge ? kRed : kGreen;
+    });
+    engine::Scale9Sprite* s =
+        engine::Scale9Sprite::create("frame.png", engine::Rect(), engine::Rect(5, 5, 5, 5));
+    s->setPreferredSize(engine::Size(100, 60));
+    s->setAnchorPoint(Vec2(0, 0));
+    s->setPosition(100, 100);
+    scene()->addChild(s);
+    paint();
+    ExpectColor(at(100 + 4.75f, 130), kRed, 0, "the left cap");
+    ExpectColor(at(100 + 5.25f, 130), kGreen, 0, "the centre begins 5 points in");
+    ExpectColor(at(150, 130), kGreen, 0, "the stretched centre");
+    ExpectColor(at(100 + 95.25f, 130), kRed, 0, "the right cap");
+    ExpectColor(at(150, 100 + 59.75f), kRed, 0, "the top cap");
+    EXPECT_EQ(inkCount(), 200 * 120);
+}
+
+// Particles rise straight up from the emitter at 40 points a second and fade out over a second.
+TEST_F(RasterPixels, ParticlesArePaintedAlongTheirPathsInTheirColour) {
+    engine::ValueMap d;
+    d["maxParticles"] = engine::Value(60);
+    d["particleLifespan"] = engine::Value(1.0);
+    d["angle"] = engine::Value(90.0);
+    d["speed"] = engine::Value(40.0);
+    d["startParticleSize"] = engine::Value(6.0);
+    d["startColorRed"] = engine::Value(1.0);
+    d["startColorGreen"] = engine::Value(0.0);
+    d["startColorBlue"] = engine::Value(0.0);
+    d["startColorAlpha"] = engine::Value(1.0);
+    d["finishColorAlpha"] = engine::Value(0.0);
+    d["duration"] = engine::Value(-1.0);
+    engine::ParticleSystemQuad* p = engine::ParticleSystemQuad::create(d);
+    p->setPosition(160, 100);
+    scene()->addChild(p);
+    play(0.75);
+    paint();
+    int above = 0, elsewhere = 0, offColour = 0;
+    const engine::Pixels& f = raster.frame();
+    for (int y = 0; y < f.height; ++y) {
+        for (int x = 0; x < f.width; ++x) {
+            const Color4B c = f.colorAt(x, y);
+            if (isBlack(c)) continue;
+            const Vec2 pt((float(x) + 0.5f) / 2, (float(f.height - y) - 0.5f) / 2);
+            const bool onPath = std::fabs(pt.x - 160) <= 2 && pt.y >= 97 && pt.y <= 100 + 40 * 0.75f + 3;
+            ++(onPath ? above : elsewhere);
+            offColour += c.g != 0 || c.b != 0;
+        }
+    }
+    EXPECT_GT(above, 100) << "a column of particles over the emitter";
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_EQ(offColour, 0);
 }
 
 TEST_F(RasterPixels, AMissingImageIsAPlaceholderSquareWithItsName) {

@@ -6,6 +6,9 @@
 //   tovanis-art SOURCE_ROOT PACKAGED_ROOT
 //
 // Exit status 0, or 1 with "file:line: reason" on stderr for a bad source or a write that failed.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -99,5 +102,8 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("tovanis-art: %d pictures, %d sounds\n", madePictures, madeSounds);
+    // The font caches cairo and fontconfig keep for the process, released so leak checks stay quiet.
+    cairo_debug_reset_static_data();
+    FcFini();
     return 0;
 }
