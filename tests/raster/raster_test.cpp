@@ -302,6 +302,37 @@ TEST_F(RasterPixels, ParticlesArePaintedAlongTheirPathsInTheirColour) {
     EXPECT_EQ(offColour, 0);
 }
 
+// A node type the back end does not know, painted by a painter as a picture over its content
+// rectangle with its own transform (as skeleton nodes paint their skin's picture).
+class Badge : public engine::Node {};
+
+TEST_F(RasterPixels, APainterPaintsNodesOfItsOwnType) {
+    solid("badge.png", 10, 10, kGreen);
+    int asked = 0;
+    raster.addPainter([&asked](engine::Node* n, const engine::AffineTransform& w, engine::Rasterizer& r) {
+        ++asked;
+        if (!dynamic_cast<Badge*>(n)) return false;
+        r.drawPicture("badge.png", w, engine::Rect(Vec2::ZERO, n->getContentSize()),
+                      Color4B(255, 255, 255, 255));
+        return true;
+    });
+    auto* badge = engine::make<Badge>();
+    badge->setContentSize(engine::Size(20, 10));
+    badge->setPosition(50, 50);
+    badge->setRotation(90);
+    scene()->addChild(badge);
+    solid("red.png", 20, 20, kRed);
+    engine::Sprite* s = engine::Sprite::create("red.png");
+    s->setPosition(200, 200);
+    scene()->addChild(s);
+    paint();
+    const Vec2 inside = badge->convertToWorldSpace(Vec2(15, 5));
+    ExpectColor(at(inside.x, inside.y), kGreen, 0, "the painted node, turned");
+    ExpectColor(at(200, 200), kRed, 0, "other nodes paint as before");
+    EXPECT_EQ(asked, 3) << "asked for the scene, the badge and the sprite";
+    EXPECT_EQ(inkCount(), 40 * 20 + 20 * 20);
+}
+
 TEST_F(RasterPixels, AMissingImageIsAPlaceholderSquareWithItsName) {
     engine::Sprite* s = engine::Sprite::create("nowhere/lost_picture.png");
     ASSERT_TRUE(s->isPlaceholder());
