@@ -54,7 +54,8 @@ TEST_F(MixerAudioTest, EffectsGetIdsWhetherOrNotTheirFileIsThere) {
     AudioEngine::resumeAllEffects();
     AudioEngine::stopAllEffects();
     AudioEngine::end();
-    EXPECT_NE(AudioEngine::playEffect("sound_ogg/clear.ogg"), second) << "still handing out ids after the end";
+    EXPECT_NE(AudioEngine::playEffect("sound_ogg/clear.ogg"), second)
+        << "still handing out ids after the end";
 }
 
 }  // namespace

@@ -44,6 +44,25 @@ TEST_F(RasterPixels, ASpriteIsItsColourInsideAndNothingOutside) {
     EXPECT_EQ(inkCount(), 20 * 20) << "exactly the sprite's pixels";
 }
 
+TEST_F(RasterPixels, NodesScaledToNothingOrHugePaintOnlyWhatTheyCover) {
+    solid("red.png", 20, 20, kRed);
+    engine::Sprite* flat = engine::Sprite::create("red.png");
+    flat->setPosition(100, 100);
+    flat->setScale(0);  // a popup before it grows
+    scene()->addChild(flat);
+    engine::Sprite* thin = engine::Sprite::create("red.png");
+    thin->setPosition(100, 100);
+    thin->setScale(1, 0);
+    scene()->addChild(thin);
+    paint();
+    EXPECT_EQ(inkCount(), 0);
+    engine::LayerColor* huge = engine::LayerColor::create(kGreen, 3e30f, 3e30f);
+    huge->setPosition(-1e30f, -1e30f);
+    scene()->addChild(huge);
+    paint();
+    EXPECT_EQ(inkCount(), 640 * 960) << "the whole frame, and no more";
+}
+
 // A picture red on its left half and green on its right: where each half lands shows the transform.
 TEST_F(RasterPixels, RotationFlipAndAnchorPlacePixelsWhereTheWorldTransformSays) {
     picture("halves.png", 40, 20, [](int x, int) { return x < 20 ? kRed : kGreen; });

@@ -240,8 +240,11 @@ void Rasterizer::PrepareClip(const Renderer::DrawEntry& e) {
     auto toPixels = [&](const Rect& world) {
         const float top = c.height - world.getMaxY() * scaleY_;
         const float bottom = c.height - world.getMinY() * scaleY_;
-        return PixelRect{int(std::ceil(world.getMinX() * scaleX_ - 0.5f)), int(std::ceil(top - 0.5f)),
-                         int(std::ceil(world.getMaxX() * scaleX_ - 0.5f)), int(std::ceil(bottom - 0.5f))};
+        auto edge = [](float v, int hi) {
+            return int(std::ceil(std::clamp(v - 0.5f, -1.0f, float(hi) + 1)));
+        };
+        return PixelRect{edge(world.getMinX() * scaleX_, frame_.width), edge(top, frame_.height),
+                         edge(world.getMaxX() * scaleX_, frame_.width), edge(bottom, frame_.height)};
     };
     if (e.scissored) c.bounds = c.bounds.intersect(toPixels(e.scissor));
     for (int i = e.clip; i >= 0; i = renderer_->getClipParent(i)) {
@@ -267,15 +270,22 @@ void Rasterizer::PrepareClip(const Renderer::DrawEntry& e) {
 
 void Rasterizer::Fill(const Quad& q) {
     const ClipState& clip = *clip_;
+    if (q.local.size.width <= 0 || q.local.size.height <= 0 || q.tint.a == 0) return;
+    // A node scaled to nothing (a popup about to grow) covers no pixel and has no inverse.
+    const AffineTransform& m = q.localToPixel;
+    const float det = m.a * m.d - m.b * m.c;
+    if (!(std::fabs(det) > 1e-12f) || !std::isfinite(det)) return;
     PixelRect area = clip.bounds;
     {
         const Rect box = q.localToPixel.apply(q.local);
-        const PixelRect b{int(std::floor(box.getMinX())), int(std::floor(box.getMinY())),
-                          int(std::ceil(box.getMaxX())) + 1, int(std::ceil(box.getMaxY())) + 1};
+        auto clampTo = [](float v, int hi) { return std::clamp(v, -1.0f, float(hi) + 1); };
+        const PixelRect b{int(std::floor(clampTo(box.getMinX(), frame_.width))),
+                          int(std::floor(clampTo(box.getMinY(), frame_.height))),
+                          int(std::ceil(clampTo(box.getMaxX(), frame_.width))) + 1,
+                          int(std::ceil(clampTo(box.getMaxY(), frame_.height))) + 1};
         area = area.intersect(b);
     }
-    if (area.empty() || q.local.size.width <= 0 || q.local.size.height <= 0) return;
-    if (q.tint.a == 0) return;
+    if (area.empty()) return;
     const AffineTransform toLocal = q.localToPixel.inverse();
     const AffineTransform toTexel = q.localToTexel * toLocal;
     const Modulate mod(q.tint);
@@ -710,7 +720,7 @@ void Rasterizer::PaintProgress(ProgressTimer* p, const AffineTransform& world) {
 void Rasterizer::PaintParticles(ParticleSystemQuad* p, const AffineTransform& world) {
     if (p->isInert() || !p->isActive()) return;
     const ValueMap& d = p->getDictionary();
-    const int count = std::max(0, p->getTotalParticles());
+    const int count = std::clamp(p->getTotalParticles(), 0, 10000);  // a list can say anything
     const float life = std::max(0.01f, Num(d, "particleLifespan", 1));
     const float lifeVar = Num(d, "particleLifespanVariance", 0);
     if (count == 0) return;
@@ -739,7 +749,8 @@ void Rasterizer::PaintParticles(ParticleSystemQuad* p, const AffineTransform& wo
     const float maxLife = life + std::fabs(lifeVar);
     const float lastBirth = duration >= 0 ? std::min(elapsed, duration) : elapsed;
     const long first = std::max(0L, long(std::floor((elapsed - maxLife) * rate)));
-    const long last = long(std::floor(lastBirth * rate));
+    // Bounded whatever the list says: never more than a few times its particle count a frame.
+    const long last = std::min(long(std::floor(lastBirth * rate)), first + 4L * count + 16);
     for (long k = first; k <= last; ++k) {
         const float born = float(k) / rate;
         const float own = std::max(0.01f, life + lifeVar * (Hash01(uint64_t(k), 1) * 2 - 1));
