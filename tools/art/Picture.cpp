@@ -292,8 +292,8 @@ bool ApplySection(const Section& section, Style* st, std::string* error) {
         if (key == "shape") {
             static const char* kKnown[] = {"rect",    "round", "circle", "diamond",
                                            "hexagon", "star",  "radial", "none"};
-            ok = std::find_if(std::begin(kKnown), std::end(kKnown),
-                              [&](const char* k) { return value == k; }) != std::end(kKnown);
+            ok = false;
+            for (const char* k : kKnown) ok = ok || value == k;
             st->shape = value;
         } else if (key == "fill") {
             ok = ParseColor(value, &st->fill);
