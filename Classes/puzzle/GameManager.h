@@ -137,7 +137,7 @@ public:
     Mission* missionPanel = nullptr;
     engine::Node* stageContainer = nullptr;
     StateMachine<GameManager>* machine = nullptr;
-    SpineClear* spineClear = nullptr;  // the HUD mascot comes with the skeletal views
+    SpineClear* spineClear = nullptr;  // the HUD mascot, in its window
     engine::Node* tapSprite = nullptr;
     bool celebrated = false;
     bool bonusStarted = false;

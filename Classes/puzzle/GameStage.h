@@ -157,6 +157,10 @@ public:
 
     // Removes a time-bomb view from timeBombSprs (its destructor calls this).
     void DeleteTimeBombSprVector(TimeBombSpr* view);
+    // The warning pulse of a time bomb whose count is low (its view asks for it); bombAnimCount
+    // counts the pulses running.
+    void AnimationBombDanger(TimeBombSpr* view);
+    void EndAnimationBombDanger();
 
     // ---- Match and drop cycle (each phase switches the turn machine on itself) --------------
     using BoardList = std::list<Board*>;
@@ -233,6 +237,9 @@ public:
 
     // ==== Powers, goals and set-up from a level file ============================================
     // Effect requests of the special pieces' powers; none of them changes the board.
+    // A line effect of the colour's picture (colours outside 1..6 take 1), turned by angle degrees,
+    // on the play scene.
+    void ShowEffectLine(PT* pt, int colour, int angle);
     void ShowEffectHorizontal(PT* pt, int colour);
     void ShowEffectVertical(PT* pt, int colour);
     void ShowEffectCross(PT* pt, int colour);
