@@ -69,8 +69,10 @@ BreakSpr::BreakSpr(int effect, int fragment) {
     } else {
         flight = engine::DelayTime::create(kNoPathTime);
     }
-    runAction(engine::Sequence::create(flight, engine::DelayTime::create(kRemoveDelay), engine::RemoveSelf::create()));
-    runAction(engine::Sequence::create(engine::DelayTime::create(FadeDelay()), engine::FadeOut::create(FadeTime())));
+    runAction(engine::Sequence::create(flight, engine::DelayTime::create(kRemoveDelay),
+                                       engine::RemoveSelf::create()));
+    runAction(engine::Sequence::create(engine::DelayTime::create(FadeDelay()),
+                                       engine::FadeOut::create(FadeTime())));
 }
 
 // ---- LineEffect ----
@@ -91,11 +93,13 @@ LineEffect::LineEffect(const char* picture) {
         addChild(streak);
         streaks[i] = streak;
     }
-    streaks[0]->runAction(engine::Sequence::create(engine::DelayTime::create(kStartDelay),
-                                                   engine::MoveBy::create(kSweepTime, engine::Vec2(0.0f, kSweep))));
-    streaks[1]->runAction(engine::Sequence::create(engine::DelayTime::create(kStartDelay),
-                                                   engine::MoveBy::create(kSweepTime, engine::Vec2(0.0f, -kSweep)),
-                                                   engine::CallFunc::create([this] { EndMove(); })));
+    streaks[0]->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kStartDelay),
+                                 engine::MoveBy::create(kSweepTime, engine::Vec2(0.0f, kSweep))));
+    streaks[1]->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kStartDelay),
+                                 engine::MoveBy::create(kSweepTime, engine::Vec2(0.0f, -kSweep)),
+                                 engine::CallFunc::create([this] { EndMove(); })));
 }
 
 void LineEffect::EndMove() { removeFromParentAndCleanup(true); }
@@ -130,5 +134,6 @@ void PieceEffect::PieceEffectSound(int soundId) { puzzle::PlaySound(soundId); }
 
 void PieceEffect::StartHotion() {
     if (skeletonNode) skeletonNode->setAnimation(0, straight ? "linebomb_x" : "linebomb_z2", false);
-    runAction(engine::Sequence::create(engine::DelayTime::create(kSecondMotionTime), engine::RemoveSelf::create()));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(kSecondMotionTime), engine::RemoveSelf::create()));
 }

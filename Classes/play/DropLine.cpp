@@ -40,7 +40,7 @@ void DropLine::AnimateDropLine() {
                                            AnimateDropLine();
                                        })));
     if (cell->piece && cell->piece->sprite) {
-        cell->piece->sprite->runAction(
-            engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f), engine::ScaleTo::create(0.2f, 1.0f)));
+        cell->piece->sprite->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.2f),
+                                                                engine::ScaleTo::create(0.2f, 1.0f)));
     }
 }

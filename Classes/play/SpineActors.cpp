@@ -11,10 +11,12 @@
 
 namespace {
 
-enum { kPieces = 0, kHammer = 1, kMascot = 2, kClearWater = 5, kSoda = 6, kTreasureGoal = 7 };
+enum { kHammer = 1, kMascot = 2, kClearWater = 5, kSoda = 6, kTreasureGoal = 7 };
 
 // Runs fn next frame on the node: a follow-up never starts inside the skeleton's notification.
-void OneShot(engine::Node* node, std::function<void()> fn) { node->runAction(engine::CallFunc::create(std::move(fn))); }
+void OneShot(engine::Node* node, std::function<void()> fn) {
+    node->runAction(engine::CallFunc::create(std::move(fn)));
+}
 
 }  // namespace
 
@@ -23,7 +25,6 @@ skeleton::SkeletonNode* AttachSkeleton(engine::Node* owner, int index, int z,
     skeleton::SkeletonData* data = SpineMgr::sGetSkeletonData(index);
     if (!data) return nullptr;
     skeleton::SkeletonNode* node = skeleton::SkeletonNode::createWithData(data);
-    node->setToSetupPose();
     if (onComplete) node->setCompleteListener(std::move(onComplete));
     owner->addChild(node, z);
     return node;
@@ -34,6 +35,7 @@ skeleton::SkeletonNode* AttachSkeleton(engine::Node* owner, int index, int z,
 bool SpineClear::init() {
     if (!Node::init()) return false;
     skeletonNode = AttachSkeleton(this, kMascot, 0, [this](skeleton::TrackEntry* e) { Complete(e); });
+    if (skeletonNode) skeletonNode->setToSetupPose();
     return true;
 }
 
@@ -91,7 +93,8 @@ void SpineClear::Complete(skeleton::TrackEntry* entry) {
 
 bool SpineHammer::init() {
     if (!Node::init()) return false;
-    skeletonNode = AttachSkeleton(this, kHammer, 0, [this](skeleton::TrackEntry* e) { AnimationEnd(e->trackIndex()); });
+    skeletonNode =
+        AttachSkeleton(this, kHammer, 0, [this](skeleton::TrackEntry* e) { AnimationEnd(e->trackIndex()); });
     if (skeletonNode) skeletonNode->setVisible(false);
     return true;
 }
@@ -111,7 +114,8 @@ void SpineHammer::AnimationEnd(int track) {
     skeleton::TrackEntry* current = skeletonNode ? skeletonNode->getCurrent(track) : nullptr;
     if (!current || current->animationName() != "hammer") return;
     OneShot(this, [this] {
-        skeletonNode->runAction(engine::Sequence::create(engine::FadeOut::create(0.5f), engine::Hide::create()));
+        skeletonNode->runAction(
+            engine::Sequence::create(engine::FadeOut::create(0.5f), engine::Hide::create()));
     });
 }
 
@@ -150,6 +154,8 @@ void SpineSodaClear::Complete(skeleton::TrackEntry*) {}
 bool TreasureGoal::init() {
     if (!Node::init()) return false;
     skeletonNode = AttachSkeleton(this, kTreasureGoal, 0, nullptr);
-    if (skeletonNode) skeletonNode->setAnimation(0, "t_goal", true);
+    if (!skeletonNode) return true;
+    skeletonNode->setToSetupPose();
+    skeletonNode->setAnimation(0, "t_goal", true);
     return true;
 }

@@ -164,7 +164,8 @@ SkeletonData* SkeletonJsonReader::readSkeletonData(const std::string& text, cons
                 skin.name = s.get<std::string>();
             } else if (s.is_object() && s.contains("name") && s["name"].is_string()) {
                 skin.name = s["name"].get<std::string>();
-                if (s.contains("picture") && s["picture"].is_string()) skin.picture = s["picture"].get<std::string>();
+                if (s.contains("picture") && s["picture"].is_string())
+                    skin.picture = s["picture"].get<std::string>();
             }
             if (skin.name.empty()) continue;
             if (skin.name == "default") {

@@ -236,7 +236,8 @@ void SkeletonNode::Advance(int index, float dt) {
 
     if (t->queue.empty()) return;
     const TrackEntry& head = *t->queue.front();
-    bool start = head.delay_ > 0 ? after + kEps >= head.delay_ : completions > 0 || (!e->loop_ && e->completed_);
+    bool start =
+        head.delay_ > 0 ? after + kEps >= head.delay_ : completions > 0 || (!e->loop_ && e->completed_);
     if (start) StartQueued(*t);
 }
 
