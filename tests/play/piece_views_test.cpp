@@ -30,21 +30,34 @@ struct LookCase {
 
 // The skins and loops by kind, with the colour words red..orange of colours 1..6.
 const LookCase kLooks[] = {
-    {0, 0, "rb", "fire"},           {1, 3, "rx", ""},
-    {2, 1, "n_red", ""},            {2, 6, "n_orange", ""},
-    {3, 2, "h_yellow", "line_h"},   {4, 3, "v_green", "line_v"},
-    {5, 4, "b_blue", "fire"},       {6, 5, "x_purple", "line_x"},
-    {7, 0, "rainbow", "special"},   {8, 6, "t_orange", "fire"},
-    {9, 0, "spiral", ""},           {10, 1, "p_red", ""},
-    {11, 2, "m_yellow", ""},        {12, 3, "c_green", "chameleon"},
-    {13, 4, "f_blue", ""},          {14, 0, "ghost", "g_idle"},
-    {15, 0, "cookie", ""},          {16, 0, "treasure_1", ""},
-    {17, 0, "treasure_2", ""},      {18, 0, "treasure_3", ""},
-    {19, 0, "treasure_4", ""},      {20, 5, "bt_purple", ""},
+    {0, 0, "rb", "fire"},
+    {1, 3, "rx", ""},
+    {2, 1, "n_red", ""},
+    {2, 6, "n_orange", ""},
+    {3, 2, "h_yellow", "line_h"},
+    {4, 3, "v_green", "line_v"},
+    {5, 4, "b_blue", "fire"},
+    {6, 5, "x_purple", "line_x"},
+    {7, 0, "rainbow", "special"},
+    {8, 6, "t_orange", "fire"},
+    {9, 0, "spiral", ""},
+    {10, 1, "p_red", ""},
+    {11, 2, "m_yellow", ""},
+    {12, 3, "c_green", "chameleon"},
+    {13, 4, "f_blue", ""},
+    {14, 0, "ghost", "g_idle"},
+    {15, 0, "cookie", ""},
+    {16, 0, "treasure_1", ""},
+    {17, 0, "treasure_2", ""},
+    {18, 0, "treasure_3", ""},
+    {19, 0, "treasure_4", ""},
+    {20, 5, "bt_purple", ""},
     // A coloured kind without a colour keeps the default skin, with its loop still started.
-    {3, 0, "default", "line_h"},    {5, 7, "default", "fire"},
+    {3, 0, "default", "line_h"},
+    {5, 7, "default", "fire"},
     // Kinds outside 0..20 get neither.
-    {21, 1, "default", ""},         {-1, 1, "default", ""},
+    {21, 1, "default", ""},
+    {-1, 1, "default", ""},
 };
 
 using PieceViewTest = ViewTest;
@@ -73,7 +86,8 @@ TEST_F(PieceViewTest, EveryKindAndColourGetsItsSkinAndLoop) {
 
 TEST_F(PieceViewTest, TheFactoryMakesTheKindsOwnViews) {
     EXPECT_NE(dynamic_cast<FrogSpr*>(Place(PieceSprManager::sGetPieceSpr(stage, PIECE_FROG, 1))), nullptr);
-    EXPECT_NE(dynamic_cast<ChameleonSpr*>(Place(PieceSprManager::sGetPieceSpr(stage, PIECE_CHAMELEON, 1))), nullptr);
+    EXPECT_NE(dynamic_cast<ChameleonSpr*>(Place(PieceSprManager::sGetPieceSpr(stage, PIECE_CHAMELEON, 1))),
+              nullptr);
     auto* bomb = dynamic_cast<TimeBombSpr*>(Place(PieceSprManager::sGetPieceSpr(stage, PIECE_TIME_BOMB, 1)));
     ASSERT_NE(bomb, nullptr);
     EXPECT_TRUE(bomb->registered);
@@ -184,7 +198,8 @@ TEST_F(PieceViewTest, CollectiblesPulseWithTheirHalo) {
 }
 
 TEST_F(PieceViewTest, AChameleonChangesItsSkinAndColourButKeepsItsPose) {
-    auto* view = static_cast<ChameleonSpr*>(Place(PieceSprManager::sGetPieceSpr(stage, PIECE_CHAMELEON, COLOR_RED)));
+    auto* view =
+        static_cast<ChameleonSpr*>(Place(PieceSprManager::sGetPieceSpr(stage, PIECE_CHAMELEON, COLOR_RED)));
     EXPECT_EQ(view->GetNextColor(), 0);
     view->SetNextColor(COLOR_BLUE);
     EXPECT_EQ(view->GetNextColor(), COLOR_BLUE);
@@ -200,7 +215,9 @@ TEST_F(PieceViewTest, AChameleonChangesItsSkinAndColourButKeepsItsPose) {
 
 class FrogViewTest : public ViewTest {
 protected:
-    FrogSpr* Frog() { return static_cast<FrogSpr*>(Place(PieceSprManager::sGetPieceSpr(stage, PIECE_FROG, COLOR_GREEN))); }
+    FrogSpr* Frog() {
+        return static_cast<FrogSpr*>(Place(PieceSprManager::sGetPieceSpr(stage, PIECE_FROG, COLOR_GREEN)));
+    }
     bool BannerShown() const { return manager->banners[1]->isVisible(); }
 };
 
@@ -293,7 +310,8 @@ using TimeBombViewTest = ViewTest;
 engine::Label* LabelOf(TimeBombSpr* view) { return view->label.get(); }
 
 TEST_F(TimeBombViewTest, TheCountdownLabelSitsBesideTheViewOnTheBoardLayer) {
-    auto* bomb = static_cast<TimeBombSpr*>(Place(PieceSprManager::sGetPieceSpr(stage, PIECE_TIME_BOMB, COLOR_RED)));
+    auto* bomb =
+        static_cast<TimeBombSpr*>(Place(PieceSprManager::sGetPieceSpr(stage, PIECE_TIME_BOMB, COLOR_RED)));
     engine::Label* label = LabelOf(bomb);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getParent(), stage->boardLayer);
@@ -310,7 +328,8 @@ TEST_F(TimeBombViewTest, TheCountdownLabelSitsBesideTheViewOnTheBoardLayer) {
 }
 
 TEST_F(TimeBombViewTest, TheCountNeverGoesBelowZeroAndWarnsAtFiveOrLess) {
-    auto* bomb = static_cast<TimeBombSpr*>(Place(PieceSprManager::sGetPieceSpr(stage, PIECE_TIME_BOMB, COLOR_RED)));
+    auto* bomb =
+        static_cast<TimeBombSpr*>(Place(PieceSprManager::sGetPieceSpr(stage, PIECE_TIME_BOMB, COLOR_RED)));
     bomb->SetTimeBombTime(-3);
     EXPECT_EQ(bomb->countdown, 0);
     EXPECT_EQ(LabelOf(bomb)->getString(), "0");
@@ -331,12 +350,14 @@ TEST_F(TimeBombViewTest, TheCountNeverGoesBelowZeroAndWarnsAtFiveOrLess) {
     EXPECT_EQ(stage->bombAnimCount, 0);
     EXPECT_EQ(stage->timeBombSprs, std::vector<TimeBombSpr*>{bomb});
     int labels = 0;
-    for (engine::Node* child : stage->boardLayer->getChildren()) labels += dynamic_cast<engine::Label*>(child) ? 1 : 0;
+    for (engine::Node* child : stage->boardLayer->getChildren())
+        labels += dynamic_cast<engine::Label*>(child) ? 1 : 0;
     EXPECT_EQ(labels, 1);
 }
 
 TEST_F(TimeBombViewTest, OnlyARegisteredViewIsListedAndEveryLabelGoesWithItsView) {
-    auto* listed = static_cast<TimeBombSpr*>(Place(PieceSprManager::sGetPieceSpr(stage, PIECE_TIME_BOMB, COLOR_RED)));
+    auto* listed =
+        static_cast<TimeBombSpr*>(Place(PieceSprManager::sGetPieceSpr(stage, PIECE_TIME_BOMB, COLOR_RED)));
     auto* copy = Place(new TimeBombSpr(stage, PIECE_TIME_BOMB, COLOR_RED, false));
     EXPECT_EQ(stage->timeBombSprs, std::vector<TimeBombSpr*>{listed});
     engine::RefPtr<engine::Label> listedLabel(LabelOf(listed));
@@ -353,7 +374,8 @@ TEST_F(TimeBombViewTest, OnlyARegisteredViewIsListedAndEveryLabelGoesWithItsView
 
 // Without a controller the stage is going: its list and its layer are left alone.
 TEST_F(TimeBombViewTest, AViewDestroyedAfterTheControllerLeavesListAndLabelAlone) {
-    auto* bomb = static_cast<TimeBombSpr*>(Place(PieceSprManager::sGetPieceSpr(stage, PIECE_TIME_BOMB, COLOR_RED)));
+    auto* bomb =
+        static_cast<TimeBombSpr*>(Place(PieceSprManager::sGetPieceSpr(stage, PIECE_TIME_BOMB, COLOR_RED)));
     engine::RefPtr<engine::Label> label(LabelOf(bomb));
     engine::RefPtr<TimeBombSpr> last(bomb);
     bomb->removeFromParent();

@@ -58,7 +58,8 @@ protected:
     SkeletonNode* Make(skeleton::SkeletonData* from) {
         node = SkeletonNode::createWithData(from);
         scene()->addChild(node);
-        node->setCompleteListener([this](TrackEntry* e) { log.push_back(e->animationName() + "@" + std::to_string(frames)); });
+        node->setCompleteListener(
+            [this](TrackEntry* e) { log.push_back(e->animationName() + "@" + std::to_string(frames)); });
         return node;
     }
     void Frame() {
@@ -97,41 +98,85 @@ auto Add(int track, const char* name, bool loop, float delay) {
 
 const TrackCase kTrackCases[] = {
     {"a non-looping entry completes once and stays current",
-     {{0, Set(0, "a", false)}}, 90, {"a@30"}, {"a@0"}},
+     {{0, Set(0, "a", false)}},
+     90,
+     {"a@30"},
+     {"a@0"}},
     {"a looping entry completes at every multiple of its duration",
-     {{0, Set(0, "loop", true)}}, 60, {"loop@15", "loop@30", "loop@45", "loop@60"}, {"loop@0"}},
+     {{0, Set(0, "loop", true)}},
+     60,
+     {"loop@15", "loop@30", "loop@45", "loop@60"},
+     {"loop@0"}},
     {"a replaced entry sends no completion",
-     {{0, Set(0, "a", false)}, {10, Set(0, "b", false)}}, 100, {"b@70"}, {"a@0", "b@10"}},
+     {{0, Set(0, "a", false)}, {10, Set(0, "b", false)}},
+     100,
+     {"b@70"},
+     {"a@0", "b@10"}},
     {"setAnimation empties the queue",
-     {{0, Set(0, "a", false)}, {0, Add(0, "b", false, 0)}, {5, Set(0, "loop", false)}}, 60, {"loop@20"},
+     {{0, Set(0, "a", false)}, {0, Add(0, "b", false, 0)}, {5, Set(0, "loop", false)}},
+     60,
+     {"loop@20"},
      {"a@0", "loop@5"}},
     {"a queued entry with a delay starts when the one before has played that long",
-     {{0, Set(0, "loop", true)}, {0, Add(0, "a", false, 0.4f)}}, 80, {"loop@15", "a@54"}, {"loop@0", "a@24"}},
+     {{0, Set(0, "loop", true)}, {0, Add(0, "a", false, 0.4f)}},
+     80,
+     {"loop@15", "a@54"},
+     {"loop@0", "a@24"}},
     {"a queued entry without delay starts at the next completion of a loop",
-     {{0, Set(0, "loop", true)}, {20, Add(0, "a", false, 0)}}, 80, {"loop@15", "loop@30", "a@60"},
+     {{0, Set(0, "loop", true)}, {20, Add(0, "a", false, 0)}},
+     80,
+     {"loop@15", "loop@30", "a@60"},
      {"loop@0", "a@30"}},
     {"a queued entry without delay follows a non-looping entry at its end",
-     {{0, Set(0, "a", false)}, {0, Add(0, "b", false, 0)}}, 100, {"a@30", "b@90"}, {"a@0", "b@30"}},
+     {{0, Set(0, "a", false)}, {0, Add(0, "b", false, 0)}},
+     100,
+     {"a@30", "b@90"},
+     {"a@0", "b@30"}},
     {"queued after a finished non-looping entry it starts at the next update",
-     {{0, Set(0, "a", false)}, {40, Add(0, "b", false, 0)}}, 110, {"a@30", "b@101"}, {"a@0", "b@41"}},
+     {{0, Set(0, "a", false)}, {40, Add(0, "b", false, 0)}},
+     110,
+     {"a@30", "b@101"},
+     {"a@0", "b@41"}},
     {"on an empty track a delay counts from the queueing",
-     {{0, Add(0, "a", false, 0.5f)}}, 70, {"a@60"}, {"-@0", "a@30"}},
+     {{0, Add(0, "a", false, 0.5f)}},
+     70,
+     {"a@60"},
+     {"-@0", "a@30"}},
     {"on an empty track an entry without delay starts at once",
-     {{0, Add(0, "a", false, 0)}}, 40, {"a@30"}, {"a@0"}},
+     {{0, Add(0, "a", false, 0)}},
+     40,
+     {"a@30"},
+     {"a@0"}},
     {"a queue plays in order",
-     {{0, Set(0, "a", false)}, {0, Add(0, "loop", false, 0)}, {0, Add(0, "a", false, 0)}}, 80,
-     {"a@30", "loop@45", "a@75"}, {"a@0", "loop@30", "a@45"}},
+     {{0, Set(0, "a", false)}, {0, Add(0, "loop", false, 0)}, {0, Add(0, "a", false, 0)}},
+     80,
+     {"a@30", "loop@45", "a@75"},
+     {"a@0", "loop@30", "a@45"}},
     {"clearTrack ends the track with no completion",
-     {{0, Set(0, "a", false)}, {0, Add(0, "b", false, 0)}, {10, [](SkeletonNode* n) { n->clearTrack(0); }}}, 100,
-     {}, {"a@0", "-@10"}},
+     {{0, Set(0, "a", false)}, {0, Add(0, "b", false, 0)}, {10, [](SkeletonNode* n) { n->clearTrack(0); }}},
+     100,
+     {},
+     {"a@0", "-@10"}},
     {"tracks run side by side",
-     {{0, Set(0, "a", false)}, {0, Set(1, "loop", true)}}, 30, {"loop@15", "a@30", "loop@30"}, {"a@0"}},
+     {{0, Set(0, "a", false)}, {0, Set(1, "loop", true)}},
+     30,
+     {"loop@15", "a@30", "loop@30"},
+     {"a@0"}},
     {"a missing non-looping animation completes at the next update",
-     {{0, Set(0, "nope", false)}}, 30, {"nope@1"}, {"nope@0"}},
+     {{0, Set(0, "nope", false)}},
+     30,
+     {"nope@1"},
+     {"nope@0"}},
     {"a missing looping animation completes once and then stays silent",
-     {{0, Set(0, "nope", true)}}, 60, {"nope@1"}, {"nope@0"}},
+     {{0, Set(0, "nope", true)}},
+     60,
+     {"nope@1"},
+     {"nope@0"}},
     {"an entry that was left out for a bad duration is missing",
-     {{0, Set(0, "bad", false)}}, 5, {"bad@1"}, {"bad@0"}},
+     {{0, Set(0, "bad", false)}},
+     5,
+     {"bad@1"},
+     {"bad@0"}},
 };
 
 TEST_F(SkeletonTest, TrackRules) {
@@ -169,9 +214,12 @@ TEST_F(SkeletonTest, TrackRules) {
 TEST_F(SkeletonTest, WithinOneUpdateEventsComeBeforeCompletionsAndTheQueuedStart) {
     Make(data);
     std::vector<std::string> order;
-    node->setEventListener([&](TrackEntry* e, const std::string& name) { order.push_back("event " + e->animationName() + " " + name); });
+    node->setEventListener([&](TrackEntry* e, const std::string& name) {
+        order.push_back("event " + e->animationName() + " " + name);
+    });
     node->setCompleteListener([&](TrackEntry* e) {
-        order.push_back("complete " + e->animationName() + " current " + node->getCurrent(0)->animationName());
+        order.push_back("complete " + e->animationName() + " current " +
+                        node->getCurrent(0)->animationName());
     });
     node->setAnimation(0, "ev", false);
     node->addAnimation(0, "b", false, 0);
