@@ -13,6 +13,12 @@
 
 namespace viewtest {
 
+// The name of the entry on a track of a skeleton, "" when none.
+inline std::string On(skeleton::SkeletonNode* node, int track) {
+    skeleton::TrackEntry* e = node ? node->getCurrent(track) : nullptr;
+    return e ? e->animationName() : "";
+}
+
 class ViewTest : public ptest::StageTest {
 protected:
     void SetUp() override {
@@ -31,12 +37,6 @@ protected:
         stage->boardLayer->addChild(view);
         view->release();
         return view;
-    }
-
-    // The name of the entry on a track of a skeleton, "" when none.
-    static std::string On(skeleton::SkeletonNode* node, int track) {
-        skeleton::TrackEntry* e = node ? node->getCurrent(track) : nullptr;
-        return e ? e->animationName() : "";
     }
 };
 

@@ -48,8 +48,9 @@ protected:
     // The three tables with 16 records each of one flight and fade (an empty table for a
     // negative flight), then the data manager that reads them.
     void UseTables(int breakMs, int goldMs, int bottleMs, int fadeMs) {
-        const std::pair<const char*, int> tables[] = {
-            {"data/bezier_break.data", breakMs}, {"data/bezier_gold.data", goldMs}, {"data/bezier_bottle.data", bottleMs}};
+        const std::pair<const char*, int> tables[] = {{"data/bezier_break.data", breakMs},
+                                                      {"data/bezier_gold.data", goldMs},
+                                                      {"data/bezier_bottle.data", bottleMs}};
         for (const auto& [path, ms] : tables) {
             std::string bytes;
             for (int key = 1; ms >= 0 && key <= 16; ++key) bytes += PathRecord(key, ms, fadeMs);
@@ -82,13 +83,15 @@ struct FragmentCase {
 TEST_F(EffectTest, FragmentsFlyOnTheirTablesPathAndGo) {
     UseTables(500, 300, 700, 100);
     const FragmentCase cases[] = {
-        {2, 1 + 30 + 6}, {100, 1 + 18 + 6}, {200, 1 + 30 + 6}, {201, 1 + 42 + 6}, {206, 1 + 42 + 6}, {207, 1 + 30 + 6},
+        {2, 1 + 30 + 6},   {100, 1 + 18 + 6}, {200, 1 + 30 + 6},
+        {201, 1 + 42 + 6}, {206, 1 + 42 + 6}, {207, 1 + 30 + 6},
     };
     for (const FragmentCase& c : cases) {
         SCOPED_TRACE("effect " + std::to_string(c.effect));
         for (int fragment = 0; fragment < 4; ++fragment) {
             auto* bit = Place(new BreakSpr(c.effect, fragment));
-            EXPECT_EQ(bit->getResourceName(), "break_" + std::to_string(c.effect) + "_" + std::to_string(fragment + 1) + ".png");
+            EXPECT_EQ(bit->getResourceName(),
+                      "break_" + std::to_string(c.effect) + "_" + std::to_string(fragment + 1) + ".png");
             ASSERT_TRUE(bit->path);
             int record = bit->path.Number();
             EXPECT_EQ((record - 1) % 4, fragment);  // one of the fragment's four paths
@@ -182,8 +185,10 @@ TEST_F(EffectTest, APieceEffectPlaysItsTwoMotionsWithTheirSoundsAndGoesAt2Point7
         }
         // First step, 1.4 s, then 1.3 s and the removal.
         EXPECT_EQ(frames, 1 + 84 + 78 + 1);
-        const std::vector<std::pair<int, int>> expected = {
-            {0, SOUND_BIG_LINE_READY}, {1 + 36, SOUND_LINE}, {1 + 84, SOUND_BIG_LINE_READY}, {1 + 114, SOUND_LINE}};
+        const std::vector<std::pair<int, int>> expected = {{0, SOUND_BIG_LINE_READY},
+                                                           {1 + 36, SOUND_LINE},
+                                                           {1 + 84, SOUND_BIG_LINE_READY},
+                                                           {1 + 114, SOUND_LINE}};
         EXPECT_EQ(sounds, expected);
         puzzle::SetSoundListener(nullptr);
     }
@@ -244,12 +249,9 @@ struct CountCase {
 
 TEST_F(EffectTest, AGoalCounterShowsItsCountOrPercentage) {
     const CountCase cases[] = {
-        {MISSION_COLOR, 12, 20, "12", true, false, false},
-        {MISSION_COLOR, 0, 20, "0", false, true, true},
-        {MISSION_GOLD, 0, 0, "0%", true, false, false},
-        {MISSION_GOLD, 3, 10, "70%", true, false, false},
-        {MISSION_GOLD, 2, 3, "33%", true, false, false},
-        {MISSION_GOLD, 0, 10, "100%", true, false, true},
+        {MISSION_COLOR, 12, 20, "12", true, false, false}, {MISSION_COLOR, 0, 20, "0", false, true, true},
+        {MISSION_GOLD, 0, 0, "0%", true, false, false},    {MISSION_GOLD, 3, 10, "70%", true, false, false},
+        {MISSION_GOLD, 2, 3, "33%", true, false, false},   {MISSION_GOLD, 0, 10, "100%", true, false, true},
     };
     ASSERT_NE(manager->spineClear, nullptr);
     for (const CountCase& c : cases) {
@@ -275,7 +277,9 @@ TEST_F(EffectTest, AGainPulsesTheIconOnceAtATime) {
         int goalKind;
         bool slow;
         int frames;  // first step, two steps of 0.06 s or 0.1 s, the end's step
-    } const cases[] = {{MISSION_COLOR, false, 1 + 4 + 4}, {MISSION_COLOR, true, 1 + 6 + 6}, {MISSION_GOLD, false, 1 + 6 + 6}};
+    } const cases[] = {{MISSION_COLOR, false, 1 + 4 + 4},
+                       {MISSION_COLOR, true, 1 + 6 + 6},
+                       {MISSION_GOLD, false, 1 + 6 + 6}};
     for (const auto& c : cases) {
         auto* counter = Place(new CollectSpr("play/m_gold.png", c.goalKind));
         counter->AnimateGain(c.slow);

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <vector>
-#include <string>
 
 #include "ViewTest.h"
 #include "data/DataMgr.h"
@@ -44,15 +44,24 @@ struct PictureCase {
 };
 
 const PictureCase kPictures[] = {
-    {PANEL_BLOCKED, 1, "panel/block.png"},      {PANEL_FROST, 1, "panel/frost_1.png"},
-    {PANEL_FROST, 2, "panel/frost_2.png"},      {PANEL_FROST, 3, "unknownp.png"},
-    {PANEL_LOCKED, 1, "panel/lock.png"},        {PANEL_ROCK, 1, "panel/rock_1.png"},
-    {PANEL_ROCK, 5, "panel/rock_5.png"},        {PANEL_ROCK, 0, "unknownp.png"},
-    {PANEL_ROCK, 6, "unknownp.png"},            {PANEL_SKULL, 3, "panel/skull_3.png"},
-    {PANEL_CAGE, 2, "panel/cage_2.png"},        {PANEL_FACTORY, 1, "panel/creator_1.png"},
-    {PANEL_CONVEYOR, 1, "panel/conveyor_1.png"}, {11, 1, "panel/creator_bomb.png"},
-    {16, 1, "panel/creator_ice_spiral.png"},    {PANEL_CAKE_A, 1, "panel/cake_bg_1.png"},
-    {PANEL_CAKE_D, 3, "panel/cake_bg_4.png"},   {40, 1, "unknownp.png"},
+    {PANEL_BLOCKED, 1, "panel/block.png"},
+    {PANEL_FROST, 1, "panel/frost_1.png"},
+    {PANEL_FROST, 2, "panel/frost_2.png"},
+    {PANEL_FROST, 3, "unknownp.png"},
+    {PANEL_LOCKED, 1, "panel/lock.png"},
+    {PANEL_ROCK, 1, "panel/rock_1.png"},
+    {PANEL_ROCK, 5, "panel/rock_5.png"},
+    {PANEL_ROCK, 0, "unknownp.png"},
+    {PANEL_ROCK, 6, "unknownp.png"},
+    {PANEL_SKULL, 3, "panel/skull_3.png"},
+    {PANEL_CAGE, 2, "panel/cage_2.png"},
+    {PANEL_FACTORY, 1, "panel/creator_1.png"},
+    {PANEL_CONVEYOR, 1, "panel/conveyor_1.png"},
+    {11, 1, "panel/creator_bomb.png"},
+    {16, 1, "panel/creator_ice_spiral.png"},
+    {PANEL_CAKE_A, 1, "panel/cake_bg_1.png"},
+    {PANEL_CAKE_D, 3, "panel/cake_bg_4.png"},
+    {40, 1, "unknownp.png"},
 };
 
 TEST_F(PanelViewTest, EachKindAndStrengthGetsItsPicture) {
@@ -71,7 +80,8 @@ TEST_F(PanelViewTest, TheFactoryMakesTheKindsOwnViews) {
     EXPECT_NE(dynamic_cast<SkullSpr*>(Make(PANEL_SKULL, 1)), nullptr);
     EXPECT_NE(dynamic_cast<FactorySpr*>(Make(PANEL_FACTORY, 1)), nullptr);
     EXPECT_NE(dynamic_cast<ConveyorSpr*>(Make(PANEL_CONVEYOR, 1)), nullptr);
-    for (int kind = PANEL_CAKE_A; kind <= PANEL_CAKE_D; ++kind) EXPECT_NE(dynamic_cast<CakeSpr*>(Make(kind, 1)), nullptr);
+    for (int kind = PANEL_CAKE_A; kind <= PANEL_CAKE_D; ++kind)
+        EXPECT_NE(dynamic_cast<CakeSpr*>(Make(kind, 1)), nullptr);
     PanelSpr* frost = Make(PANEL_FROST, 1);
     EXPECT_EQ(typeid(*frost), typeid(PanelSpr));
 }
@@ -88,7 +98,8 @@ TEST_F(PanelViewTest, UnderTheStrictPolicyAMissingPictureGivesAnEmptySprite) {
 
 TEST_F(PanelViewTest, ALockTurnsByItsCellsDropDirection) {
     const float expected[4] = {0.0f, 180.0f, 270.0f, 90.0f};  // down, up, right, left
-    for (int dir = DROP_DOWN; dir <= DROP_LEFT; ++dir) EXPECT_EQ(Make(PANEL_LOCKED, 1, dir)->getRotation(), expected[dir]);
+    for (int dir = DROP_DOWN; dir <= DROP_LEFT; ++dir)
+        EXPECT_EQ(Make(PANEL_LOCKED, 1, dir)->getRotation(), expected[dir]);
 }
 
 TEST_F(PanelViewTest, ASkullBreathesForEver) {
