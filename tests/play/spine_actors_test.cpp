@@ -39,8 +39,8 @@ TEST_F(SpineCacheTest, TheFirstThreeLoadAtStartAndTheRestOnFirstUse) {
         EXPECT_NE(SpineMgr::s_pAtlas[i], nullptr);
         EXPECT_NE(SpineMgr::s_pAttachmentLoader[i], nullptr);
     }
-    const char* files[8] = {"spine/piece.json",     "spine/hammer.json",     "spine/girl.json",
-                            "spine/piece_eff.json", "spine/water.json",      "spine/clearwater.json",
+    const char* files[8] = {"spine/piece.json",     "spine/hammer.json", "spine/girl.json",
+                            "spine/piece_eff.json", "spine/water.json",  "spine/clearwater.json",
                             "spine/sodaclear.json", "spine/t_goal.json"};
     const float scales[8] = {0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 1.0f, 1.0f, 0.4f};
     for (int i = 0; i < 8; ++i) {
@@ -71,7 +71,8 @@ TEST_F(SpineCacheTest, AFailedLoadLeavesTheSlotEmptyAndTheNextRequestTriesAgain)
     EXPECT_EQ(SpineMgr::s_pAtlas[4], nullptr);
     EXPECT_EQ(skeleton::liveCounts().atlases, before.atlases);  // nothing half loaded is kept
     EXPECT_TRUE(engine::AssetLog::contains(engine::AssetKind::SKELETON, "spine/water.json"));
-    env().putFile("/assets/spine/water.json", R"({"format": "zo-skeleton", "animations": {"idle": {"duration": 1}}})");
+    env().putFile("/assets/spine/water.json",
+                  R"({"format": "zo-skeleton", "animations": {"idle": {"duration": 1}}})");
     EXPECT_NE(SpineMgr::sGetSkeletonData(4), nullptr);
     engine::AssetLog::clear();
 }
