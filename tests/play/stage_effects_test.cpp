@@ -86,7 +86,8 @@ TEST_F(StageEffectTest, ShadeBreaksTakeTheirEffectByLevelAndGoal) {
         bool hiddenGoal;
         int level;
         int effect;
-    } const cases[] = {{false, 1, 9}, {false, 2, 10}, {false, 3, 11}, {true, 1, 12}, {true, 2, 13}, {true, 3, 14}};
+    } const cases[] = {{false, 1, 9}, {false, 2, 10}, {false, 3, 11},
+                       {true, 1, 12}, {true, 2, 13},  {true, 3, 14}};
     PT pt{0, 0};
     for (const auto& c : cases) {
         Stage()->hiddenGoal = c.hiddenGoal;
@@ -107,7 +108,8 @@ TEST_F(StageEffectTest, LineEffectsGoOnThePlaySceneAtTheCellsWorldPositionTurned
     std::vector<LineEffect*> lines = ChildrenOf<LineEffect>(driver->scene());
     ASSERT_EQ(lines.size(), 4u);
     const float angles[4] = {90.0f, 0.0f, 45.0f, -45.0f};
-    const char* pictures[4] = {"play/line_eff_3.png", "play/line_eff_1.png", "play/line_eff_1.png", "play/line_eff_1.png"};
+    const char* pictures[4] = {"play/line_eff_3.png", "play/line_eff_1.png", "play/line_eff_1.png",
+                               "play/line_eff_1.png"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(lines[i]->getRotation(), angles[i]);
         EXPECT_EQ(lines[i]->getPosition(), world);
