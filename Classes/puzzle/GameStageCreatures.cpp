@@ -160,7 +160,8 @@ void GameStage::StartJumpOutMonkey(Board* monkeyCell) {
         above.y += static_cast<float>(puzzle::kCellPitch);
         puzzle::RunMoveTo(monkey, above, kMonkeyFlight, kJumpLift, nullptr);
     }
-    puzzle::RunAfter(monkeyCell, kJumpLift + kMonkeyFlight, [this, monkeyCell]() { EndJumpOutMonkey(monkeyCell); });
+    puzzle::RunAfter(monkeyCell, kJumpLift + kMonkeyFlight,
+                     [this, monkeyCell]() { EndJumpOutMonkey(monkeyCell); });
 }
 
 void GameStage::EndJumpOutMonkey(Board* monkeyCell) {
@@ -248,7 +249,8 @@ void GameStage::OnPlayerMoveTimeBomb() {
 void GameStage::CheckTimeBombExplode() {
     if (bombAnimCount > 0) return;
     bombExploded = false;
-    for (TimeBombSpr* view : timeBombSprs) bombExploded = bombExploded || (OnBoard(view) && view->countdown < 1);
+    for (TimeBombSpr* view : timeBombSprs)
+        bombExploded = bombExploded || (OnBoard(view) && view->countdown < 1);
     GetNextExecute();
 }
 

@@ -28,7 +28,8 @@ constexpr int kBeltLoopStart = 3;
 constexpr int kBeltLoopEnd = 4;
 
 CONVEYOR_PANEL_INFO* BeltInfo(Board* cell) {
-    if (!cell || !cell->panel || !cell->panel->info || cell->panel->info->ptype != PANEL_CONVEYOR) return nullptr;
+    if (!cell || !cell->panel || !cell->panel->info || cell->panel->info->ptype != PANEL_CONVEYOR)
+        return nullptr;
     return static_cast<CONVEYOR_PANEL_INFO*>(cell->panel->info);
 }
 
@@ -280,8 +281,9 @@ void GameStage::MovePieceToBoardCenter(Board* cell, const engine::Vec2& point, b
     if (cell->IsFilled() && cell->piece->sprite) {
         puzzle::RunMoveTo(cell->piece->sprite, point, kBeltMoveTime, 0.0f, nullptr);
     }
-    puzzle::RunAfter(cell, kBeltMoveTime,
-                     [this, cell, fromPortalLayer]() { CompleteMovePieceToBoardCenter(cell, fromPortalLayer); });
+    puzzle::RunAfter(cell, kBeltMoveTime, [this, cell, fromPortalLayer]() {
+        CompleteMovePieceToBoardCenter(cell, fromPortalLayer);
+    });
 }
 
 void GameStage::CompleteMovePieceToBoardCenter(Board* cell, bool fromPortalLayer) {

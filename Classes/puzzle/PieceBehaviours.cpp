@@ -29,12 +29,15 @@ struct MysteryCase {
 };
 
 const MysteryCase kMysteryCases[19] = {
-    {PIECE_HORIZONTAL, -1, 0},   {PIECE_BOMB, -1, 0},          {PIECE_RAINBOW, -1, 0},
-    {PIECE_HORIZONTAL, PANEL_FROST, 1}, {PIECE_BOMB, PANEL_FROST, 1}, {PIECE_RAINBOW, PANEL_FROST, 1},
-    {-1, PANEL_ROCK, 1},         {-1, PANEL_ROCK, 2},          {-1, PANEL_ROCK, 3},
-    {-1, PANEL_ROCK, 4},         {-1, PANEL_ROCK, 5},          {-1, PANEL_SKULL, 1},
-    {-1, PANEL_FACTORY, 0},      {PIECE_MONKEY, -1, 0},        {PIECE_SPIRAL, -1, 0},
-    {PIECE_TIME_BOMB, -1, 0},    {PIECE_CHAMELEON, -1, 0},     {PIECE_NORMAL, PANEL_CAGE, 1},
+    {PIECE_HORIZONTAL, -1, 0},    {PIECE_BOMB, -1, 0},
+    {PIECE_RAINBOW, -1, 0},       {PIECE_HORIZONTAL, PANEL_FROST, 1},
+    {PIECE_BOMB, PANEL_FROST, 1}, {PIECE_RAINBOW, PANEL_FROST, 1},
+    {-1, PANEL_ROCK, 1},          {-1, PANEL_ROCK, 2},
+    {-1, PANEL_ROCK, 3},          {-1, PANEL_ROCK, 4},
+    {-1, PANEL_ROCK, 5},          {-1, PANEL_SKULL, 1},
+    {-1, PANEL_FACTORY, 0},       {PIECE_MONKEY, -1, 0},
+    {PIECE_SPIRAL, -1, 0},        {PIECE_TIME_BOMB, -1, 0},
+    {PIECE_CHAMELEON, -1, 0},     {PIECE_NORMAL, PANEL_CAGE, 1},
     {PIECE_CROSS, -1, 0},
 };
 
@@ -154,9 +157,11 @@ void GhostPiece::EndGhostPower(Board* ghostCell, Board* from) {
         }
         cell->UnstableCount(1);
         if (cell->IsFilled()) cell->piece->def->CollectPiece(cell);
-        cell->ResetPiece(GameStage::s_pPieceDef[PIECE_BOMB], stage->GetRandomColorIndex(-1), false, true, false);
+        cell->ResetPiece(GameStage::s_pPieceDef[PIECE_BOMB], stage->GetRandomColorIndex(-1), false, true,
+                         false);
         stage->ShowLightening(&from->pt, &cell->pt, kGhostTime);
-        if (cell->piece->sprite) cell->piece->sprite->DelayElectMotion(static_cast<float>(rand() % 200) / 1000.0f);
+        if (cell->piece->sprite)
+            cell->piece->sprite->DelayElectMotion(static_cast<float>(rand() % 200) / 1000.0f);
         if (gold) cell->CreateGoldItem(0.0f);
         cell->Hit(kGhostTime);
     }

@@ -75,7 +75,8 @@ void Convert(Board* target, int colour, KindOf kindOf) {
         cell->UnstableCount(1);
         stage->StartConvertPerformRainbow(target, cell, kindOf(cell));
     });
-    puzzle::RunAfter(target, kStrikeTime, [stage, target]() { stage->StartConvertPerformRainbowDestroy(target); });
+    puzzle::RunAfter(target, kStrikeTime,
+                     [stage, target]() { stage->StartConvertPerformRainbowDestroy(target); });
 }
 
 int ProtectedOr(Board* cell, int kind) { return cell->IsPndTypeLocked() ? kConvertKeep : kind; }
@@ -174,7 +175,8 @@ void RainbowPiece::StartPerformRainbowPower(Board* moved, Board* target, GamePie
                      [target, score, colour]() { target->EndPerformCombinationPower(score, colour); });
 }
 
-void RainbowPiece::StartPerformRainbowRainbowPower(Board* moved, Board* target, GamePiece*, GamePiece* partner) {
+void RainbowPiece::StartPerformRainbowRainbowPower(Board* moved, Board* target, GamePiece*,
+                                                   GamePiece* partner) {
     GameStage* stage = target->stage;
     const int score = partner->def->destroyScore;
     const int colour = partner->colour;
@@ -185,8 +187,8 @@ void RainbowPiece::StartPerformRainbowRainbowPower(Board* moved, Board* target, 
     puzzle::RunAfter(target, kStrikeTime,
                      [target, score, colour]() { target->EndPerformCombinationPower(score, colour); });
     puzzle::RunAfter(stage, kStrikeTime, [stage, moved, target]() {
-        stage->ShowEffectDestroy(kSmokeParticle, &target->pt, kFinaleSmokeScale, GameStage::s_fEffectDestroyTime,
-                                 false);
+        stage->ShowEffectDestroy(kSmokeParticle, &target->pt, kFinaleSmokeScale,
+                                 GameStage::s_fEffectDestroyTime, false);
         stage->StartShakeAction();
         stage->CollectSpecial(moved, kCodeRainbow);
         stage->CollectSpecial(target, kCodeRainbow);
@@ -223,8 +225,8 @@ float RainbowBombPiece::PerformPower(GamePiece* piece) {
     GameStage* stage = cell->stage;
     PerformBombPower(cell, 1);
     stage->StartShakeAction();
-    stage->ShowEffectDestroy(kSmokeParticle, &cell->pt, kRainbowBombSmokeScale, GameStage::s_fEffectDestroyTime,
-                             false);
+    stage->ShowEffectDestroy(kSmokeParticle, &cell->pt, kRainbowBombSmokeScale,
+                             GameStage::s_fEffectDestroyTime, false);
     stage->CollectSpecial(cell, kCodeRainbowBomb);
     return 0.0f;
 }

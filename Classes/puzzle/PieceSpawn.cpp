@@ -40,7 +40,8 @@ bool StandardChance(const stEnablePiece& s, Record& r) {
 // The kind may appear at the top of `column` when its group allows the column and its record
 // allows it now; the chance is used only where the kind may appear.
 PieceDef* Spawnable(PieceDef* kind, GameStage* stage, int column, int group, bool enabled) {
-    if (column < 0 || column >= puzzle::kGridSize || !stage->spawnFlags[group][column] || !enabled) return nullptr;
+    if (column < 0 || column >= puzzle::kGridSize || !stage->spawnFlags[group][column] || !enabled)
+        return nullptr;
     return kind->IsChanceOfSpawn(stage) ? kind : nullptr;
 }
 
@@ -48,10 +49,10 @@ PieceDef* Spawnable(PieceDef* kind, GameStage* stage, int column, int group, boo
 
 // ---- The standard rule ----------------------------------------------------------------------------
 
-#define TOV_STANDARD_SPAWN(Class, Enable, Record, Group)                                               \
-    void Class::sOnPlayerMove(GameStage* stage) { CountMove(stage->Enable, stage->Record); }           \
-    PieceDef* Class::GetSpawnableDefinition(GameStage* stage, int column) {                            \
-        return Spawnable(this, stage, column, Group, stage->Enable.enable);                            \
+#define TOV_STANDARD_SPAWN(Class, Enable, Record, Group)                                     \
+    void Class::sOnPlayerMove(GameStage* stage) { CountMove(stage->Enable, stage->Record); } \
+    PieceDef* Class::GetSpawnableDefinition(GameStage* stage, int column) {                  \
+        return Spawnable(this, stage, column, Group, stage->Enable.enable);                  \
     }
 
 TOV_STANDARD_SPAWN(TimeBombPiece, timebombEnable, timebombSpawnState, SPAWN_TIMEBOMB)
@@ -63,10 +64,10 @@ TOV_STANDARD_SPAWN(BottlePiece, bottleEnable, bottleSpawnState, SPAWN_BOTTLE)
 
 #undef TOV_STANDARD_SPAWN
 
-#define TOV_STANDARD_TURN(Class, Enable, Record)                                                 \
-    void Class::sOnBoardStable(GameStage* stage) {                                               \
-        RenewTurn(std::max(stage->Enable.spawn, 1), stage->Enable.per, stage->Record);           \
-    }                                                                                            \
+#define TOV_STANDARD_TURN(Class, Enable, Record)                                       \
+    void Class::sOnBoardStable(GameStage* stage) {                                     \
+        RenewTurn(std::max(stage->Enable.spawn, 1), stage->Enable.per, stage->Record); \
+    }                                                                                  \
     bool Class::IsChanceOfSpawn(GameStage* stage) { return StandardChance(stage->Enable, stage->Record); }
 
 TOV_STANDARD_TURN(TimeBombPiece, timebombEnable, timebombSpawnState)
@@ -95,7 +96,9 @@ void MonkeyPiece::sOnPlayerMove(GameStage* stage) {
     if (r.count < stage->monkeyMax) r.moveCounter += 1;
 }
 
-void MonkeyPiece::sOnBoardStable(GameStage* stage) { RenewTurn(1, stage->monkeyPer, stage->monkeySpawnState); }
+void MonkeyPiece::sOnBoardStable(GameStage* stage) {
+    RenewTurn(1, stage->monkeyPer, stage->monkeySpawnState);
+}
 
 bool MonkeyPiece::IsChanceOfSpawn(GameStage* stage) {
     stSpawnState& r = stage->monkeySpawnState;
@@ -114,7 +117,8 @@ bool MonkeyPiece::IsChanceOfSpawn(GameStage* stage) {
 void TreasurePiece::sOnPlayerMove(GameStage* stage) {
     const StageMission* m = stage->mission;
     if (!m->IsTreasureMission()) return;
-    if (stage->GetTreasurePieceTotalCount() < m->maxTreasureOnScreen) stage->treasureSpawnState.moveCounter += 1;
+    if (stage->GetTreasurePieceTotalCount() < m->maxTreasureOnScreen)
+        stage->treasureSpawnState.moveCounter += 1;
 }
 
 void TreasurePiece::sOnBoardStable(GameStage* stage) {
