@@ -107,7 +107,8 @@ TEST_F(RainbowTest, ARainbowWithEachKindOfPartner) {
                 bool locked = cell->GetPndType() == PANEL_LOCKED;
                 if (c.convertedKind == PIECE_HORIZONTAL) {
                     int kind = cell->GetPDType();
-                    EXPECT_TRUE(kind == PIECE_HORIZONTAL || kind == PIECE_VERTICAL) << red[0] << "," << red[1];
+                    EXPECT_TRUE(kind == PIECE_HORIZONTAL || kind == PIECE_VERTICAL)
+                        << red[0] << "," << red[1];
                     EXPECT_EQ(cell->GetColorIndex(), COLOR_RED);
                 } else if (c.convertedKind >= 0) {
                     // Protected pieces keep their kind.
@@ -174,7 +175,8 @@ TEST_F(RainbowTest, TwoRainbowsClearTheBoardRingByRing) {
         trace.Start(stage);
         Board* moved = At(mx, cy);
         Board* target = At(cx, cy);
-        EXPECT_FLOAT_EQ(moved->piece->def->PerformCombinationPower(moved, target, moved->piece, target->piece), 1.1f);
+        EXPECT_FLOAT_EQ(
+            moved->piece->def->PerformCombinationPower(moved, target, moved->piece, target->piece), 1.1f);
         Seconds(2.0f);
         std::string picture;
         for (int y = 8; y >= 0; --y) {
