@@ -107,7 +107,8 @@ protected:
                     break;
                 case 'y':
                 case 'n':
-                    EXPECT_EQ(def->IsChanceOfSpawn(stage), *p == 'y') << "step " << step << " of " << c.script;
+                    EXPECT_EQ(def->IsChanceOfSpawn(stage), *p == 'y')
+                        << "step " << step << " of " << c.script;
                     break;
                 default:
                     break;
