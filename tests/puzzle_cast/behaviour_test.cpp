@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RefPtr.h"
 #include "play/PieceSprManager.h"
 #include "puzzle/BoardPanel.h"
 #include "puzzle/GamePiece.h"
@@ -41,13 +42,13 @@ protected:
 
 struct MysteryRow {
     int caseIndex;
-    int set;          // a probability set that draws the case
-    int pieceA;       // the new piece's kind (-1: the cell stays empty)
-    int pieceB;       // the other kind a random bit may give, or pieceA
-    bool coloured;    // the new piece has a bag colour
-    int panel;        // the panel left on the cell
+    int set;        // a probability set that draws the case
+    int pieceA;     // the new piece's kind (-1: the cell stays empty)
+    int pieceB;     // the other kind a random bit may give, or pieceA
+    bool coloured;  // the new piece has a bag colour
+    int panel;      // the panel left on the cell
     int strength;
-    int goal;         // the obstacle goal whose target grows by the strength, -1 none
+    int goal;  // the obstacle goal whose target grows by the strength, -1 none
 };
 
 TEST_F(BehaviourTest, EveryMysteryCaseLeavesItsSurprise) {
@@ -97,12 +98,14 @@ TEST_F(BehaviourTest, EveryMysteryCaseLeavesItsSurprise) {
 
 // On a conveyor or gold cell the draw is repeated until it changes only the piece.
 TEST_F(BehaviourTest, AMysteryOnAConveyorOrGoldCellNeverBecomesAnObstacle) {
-    const std::set<int> pieceOnly = {PIECE_HORIZONTAL, PIECE_VERTICAL, PIECE_BOMB, PIECE_RAINBOW, PIECE_MONKEY,
-                                     PIECE_SPIRAL,     PIECE_TIME_BOMB, PIECE_CHAMELEON, PIECE_CROSS};
+    const std::set<int> pieceOnly = {PIECE_HORIZONTAL, PIECE_VERTICAL,  PIECE_BOMB,
+                                     PIECE_RAINBOW,    PIECE_MONKEY,    PIECE_SPIRAL,
+                                     PIECE_TIME_BOMB,  PIECE_CHAMELEON, PIECE_CROSS};
     for (const char* token : {"=.", "."}) {
         for (int set = 0; set <= 8; ++set) {
             for (unsigned seed = 1; seed <= 25; ++seed) {
-                SCOPED_TRACE(std::string(token) + " set " + std::to_string(set) + " seed " + std::to_string(seed));
+                SCOPED_TRACE(std::string(token) + " set " + std::to_string(set) + " seed " +
+                             std::to_string(seed));
                 Load(SingleCellBoard(token));
                 Board* cell = At(4, 4);
                 const int panel = cell->GetPndType();
@@ -188,7 +191,8 @@ TEST_F(BehaviourTest, AGhostSwappedWithAPieceTurnsUpToFourCellsIntoBombs) {
     EXPECT_EQ(At(1, 1)->GetPndType(), PANEL_CAGE);
     Frames(85);  // the bombs go off 1.5 s later
     EXPECT_EQ(CountKind(stage, PIECE_BOMB), 4);
-    EXPECT_TRUE(FramesUntil([&] { return CountKind(stage, PIECE_BOMB) == 0 && stage->unstableCount == 0; }, 600));
+    EXPECT_TRUE(
+        FramesUntil([&] { return CountKind(stage, PIECE_BOMB) == 0 && stage->unstableCount == 0; }, 600));
 }
 
 // The bomb the ghost may put on its partner's cell stays: the partner leaves before the ghost goes.
@@ -205,8 +209,9 @@ TEST_F(BehaviourTest, TheGhostsPartnerLeavesBeforeTheGhostsPowerRuns) {
 }
 
 TEST_F(BehaviourTest, AGhostHitByAPowerFiresFromItsOwnCellAndCollectsWhatItReplaces) {
-    Load("# # # # # # # # #\n# # # # # # # # #\n# # m1 # # # # # #\n# # # # # # # # #\n"
-         "# # # # g # # # #\n# # # # # # # # #\n# # # # # # # # #\n# # # # # # # # #\n# # # # # # # # #\n");
+    Load(
+        "# # # # # # # # #\n# # # # # # # # #\n# # m1 # # # # # #\n# # # # # # # # #\n"
+        "# # # # g # # # #\n# # # # # # # # #\n# # # # # # # # #\n# # # # # # # # #\n# # # # # # # # #\n");
     stage->mission->AddMission(MISSION_MONKEY, 1, 1);
     stage->mission->monkeyGoalIndex = 0;
     At(4, 4)->Hit(false);
@@ -228,8 +233,10 @@ TEST_F(BehaviourTest, AGhostWithoutCandidatesShowsOnlyItsEffect) {
 TEST_F(BehaviourTest, AGhostNeverRemovesAFrog) {
     for (bool ghostDragged : {true, false}) {
         SCOPED_TRACE(ghostDragged ? "ghost dragged onto the frog" : "frog dragged onto the ghost");
-        Load("# # # # # # # # #\n# # # # # # # # #\n# # # # # # # # #\n# # # # # # # # #\n"
-             "# # # g f1 # # # #\n# # # # # # # # #\n# # # # # # # # #\n# # # # # # # # #\n# # # # # # # # #\n");
+        Load(
+            "# # # # # # # # #\n# # # # # # # # #\n# # # # # # # # #\n# # # # # # # # #\n"
+            "# # # g f1 # # # #\n# # # # # # # # #\n# # # # # # # # #\n# # # # # # # # #\n# # # # # # # # "
+            "#\n");
         Board* ghostCell = At(3, 4);
         Board* frogCell = At(4, 4);
         GamePiece* ghost = ghostCell->piece;
@@ -242,6 +249,48 @@ TEST_F(BehaviourTest, AGhostNeverRemovesAFrog) {
         EXPECT_EQ(CountKind(stage, PIECE_GHOST), 0);
         EXPECT_EQ(target->GetPDType(), PIECE_FROG);  // the pieces trade cells when the frog was dragged
     }
+}
+
+}  // namespace
+
+// ---- Time bombs -----------------------------------------------------------------------------------
+
+namespace {
+
+// A destroyed time bomb's view leaves the board at once though its destroy keeps it a moment
+// longer: from then on it is never counted down and never explodes.
+TEST_F(BehaviourTest, ATimeBombViewTakenOffTheBoardIsNeverCountedDown) {
+    Load(SingleCellBoard("t1"));
+    GamePiece* piece = At(4, 4)->piece;
+    engine::RefPtr<PieceSpr> view(piece->sprite);
+    auto* bomb = dynamic_cast<TimeBombSpr*>(view.get());
+    ASSERT_NE(bomb, nullptr);
+    bomb->SetTimeBombTime(1);
+    At(4, 4)->Hit(false);
+    ASSERT_EQ(bomb->getParent(), nullptr);
+    stage->OnPlayerMoveTimeBomb();
+    EXPECT_EQ(bomb->countdown, 1);
+    bomb->SetTimeBombTime(0);
+    stage->CheckTimeBombExplode();
+    EXPECT_FALSE(stage->bombExploded);
+}
+
+TEST_F(BehaviourTest, ATimeBombOnTheBoardCountsDownAndWarnsFromFiveMovesLeft) {
+    Load(SingleCellBoard("t1"));
+    auto* bomb = dynamic_cast<TimeBombSpr*>(At(4, 4)->piece->sprite);
+    ASSERT_NE(bomb, nullptr);
+    bomb->SetTimeBombTime(7);
+    stage->OnPlayerMoveTimeBomb();
+    EXPECT_EQ(bomb->countdown, 6);
+    EXPECT_EQ(stage->bombAnimCount, 0);
+    stage->OnPlayerMoveTimeBomb();
+    EXPECT_EQ(bomb->countdown, 5);
+    EXPECT_EQ(stage->bombAnimCount, 1);  // the warning pulse, 0.5 s
+    Frames(25);
+    EXPECT_EQ(stage->bombAnimCount, 1);
+    Frames(8);
+    EXPECT_EQ(stage->bombAnimCount, 0);
+    EXPECT_EQ(stage->timeBombSprs.size(), 1u);  // the warning copy is in no list
 }
 
 }  // namespace
