@@ -65,7 +65,7 @@ protected:
 
 struct PhaseCase {
     const char* name;
-    int x, y;            // a cell of the striped board replaced by `token`
+    int x, y;  // a cell of the striped board replaced by `token`
     const char* token;
     std::function<void()> setUp;
     // The board after the turn, as the obstacle leaves it after a move (acted) or not.
@@ -102,8 +102,7 @@ TEST_F(ObstaclePhaseTest, EachPhaseActsOnceAfterAPlayerMoveAndNotAfterABooster) 
                  EXPECT_EQ(At(6, 0)->GetPDType(), PIECE_MONKEY);
              }
          }},
-        {"a time bomb counts one move down", 8, 0, "t1",
-         [this]() { At(8, 0)->piece->SetTimeBombTime(9); },
+        {"a time bomb counts one move down", 8, 0, "t1", [this]() { At(8, 0)->piece->SetTimeBombTime(9); },
          [this](bool acted) { EXPECT_EQ(At(8, 0)->piece->GetTimeBombTime(), acted ? 8 : 9); }},
         {"a belt moves every piece one cell", 0, 0, "1",
          [this, &row]() {
