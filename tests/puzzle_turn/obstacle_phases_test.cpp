@@ -215,5 +215,105 @@ TEST_F(ObstaclePhaseTest, AFullFrogIsTappedAndJumps) {
     EXPECT_TRUE(faults.empty()) << BoardInvariant::Describe(faults) << DumpBoard(stage());
 }
 
+// ---- Belts alone -------------------------------------------------------------------------------------
+
+class BeltTest : public QuietStageTest {
+protected:
+    // A belt along row y from x = 0 to 8 with the given start and end types.
+    void Belt(int y, int startType, int endType) {
+        for (int x = 0; x < 9; ++x) {
+            auto* info = new CONVEYOR_PANEL_INFO();
+            info->type = x == 0 ? startType : (x == 8 ? endType : 1);
+            info->in = 0;
+            info->out = 2;
+            At(x, y)->ResetPanel(GameStage::s_pPanelDef[PANEL_CONVEYOR], 0, info, false);
+        }
+    }
+    // One conveyor phase: the move, its 0.4 s, and the visit that ends it.
+    void MoveBelts() {
+        stage->UpdateConveyors();
+        stage->Conveyor();
+        Frames(30);
+        stage->Conveyor();
+        EXPECT_EQ(stage->conveyorAnims, 0);
+        EXPECT_FALSE(stage->conveyorMoved);
+    }
+};
+
+// A piece leaving an open end comes back in at the start as a copy that keeps what it showed: a
+// time bomb its moves, a chameleon its next colour, a frog what it has eaten.
+TEST_F(BeltTest, ACopyAtAnOpenStartKeepsWhatThePieceShowed) {
+    Load(StripedBoard());
+    stage->frogCount = 9;
+    At(8, 2)->ResetPiece(GameStage::s_pPieceDef[PIECE_TIME_BOMB], COLOR_RED, true, true, false);
+    At(8, 4)->ResetPiece(GameStage::s_pPieceDef[PIECE_CHAMELEON], COLOR_RED, true, true, false);
+    At(8, 6)->ResetPiece(GameStage::s_pPieceDef[PIECE_FROG], COLOR_RED, true, true, false);
+    At(8, 2)->piece->SetTimeBombTime(7);
+    At(8, 4)->piece->SetNextColor(COLOR_ORANGE);
+    dynamic_cast<FrogSpr*>(At(8, 6)->piece->sprite)->AddEatingCount(4, false);
+    for (int y : {2, 4, 6}) Belt(y, 0, 2);
+    const int bombs = stage->timebombSpawnState.count;
+    MoveBelts();
+    EXPECT_EQ(At(0, 2)->GetPDType(), PIECE_TIME_BOMB);
+    EXPECT_EQ(At(0, 2)->piece->GetTimeBombTime(), 7);
+    EXPECT_EQ(stage->timebombSpawnState.count, bombs);
+    EXPECT_EQ(At(0, 4)->GetPDType(), PIECE_CHAMELEON);
+    EXPECT_EQ(At(0, 4)->piece->GetNextColor(), COLOR_ORANGE);
+    EXPECT_EQ(At(0, 6)->GetPDType(), PIECE_FROG);
+    EXPECT_EQ(dynamic_cast<FrogSpr*>(At(0, 6)->piece->sprite)->eatenCount, 4);
+    EXPECT_EQ(stage->timeBombSprs.size(), 1u);  // the old view has gone
+    ExpectConsistent();
+}
+
+TEST_F(BeltTest, ALoopCarriesTheEndPieceToTheStart) {
+    Load(StripedBoard());
+    Belt(4, 3, 4);
+    std::vector<GamePiece*> before;
+    for (int x = 0; x < 9; ++x) before.push_back(At(x, 4)->piece);
+    MoveBelts();
+    for (int x = 1; x < 9; ++x) EXPECT_EQ(At(x, 4)->piece, before[x - 1]) << x;
+    EXPECT_EQ(At(0, 4)->piece, before[8]);
+    ExpectConsistent(BoardCheck::Settled);
+}
+
+// Belts whose ends do not pair run open at both ends: the end piece drops out once and a copy
+// comes in, so no piece is in two places.
+TEST_F(BeltTest, UnpairedBeltsRunOpen) {
+    const int ends[][2] = {{3, 2}, {0, 4}, {3, 1}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE("start " + std::to_string(e[0]) + ", end " + std::to_string(e[1]));
+        Load(StripedBoard());
+        Belt(4, e[0], e[1]);
+        std::vector<int> colours;
+        for (int x = 0; x < 9; ++x) colours.push_back(At(x, 4)->GetColorIndex());
+        MoveBelts();
+        for (int x = 1; x < 9; ++x) EXPECT_EQ(At(x, 4)->GetColorIndex(), colours[x - 1]) << x;
+        EXPECT_EQ(At(0, 4)->GetColorIndex(), colours[8]);
+        EXPECT_NE(At(0, 4)->piece, At(8, 4)->piece);
+        ExpectConsistent(BoardCheck::Settled);
+    }
+}
+
+// A chameleon coming out of a portal is a new piece with a next colour of its own.
+TEST_F(BeltTest, AChameleonThroughAPortalGetsANextColourOfItsOwn) {
+    Load(R"(
+        spawn: 000000000
+        #     #  #  #  #  #  #  #  #
+        1     #  #  #  #  #  #  #  #
+        2     #  #  #  #  #  #  #  #
+        c3i1  #  #  #  #  #  #  #  #
+        #     #  #  #  #  #  #  #  #
+        .o1   #  #  #  #  #  #  #  #
+        3     #  #  #  #  #  #  #  #
+        4     #  #  #  #  #  #  #  #
+        5     #  #  #  #  #  #  #  #
+    )");
+    RunDrop();
+    Board* exit = At(0, 3);
+    ASSERT_EQ(exit->GetPDType(), PIECE_CHAMELEON);
+    EXPECT_NE(exit->piece->GetNextColor(), COLOR_NONE);
+    EXPECT_NE(exit->piece->GetNextColor(), exit->GetColorIndex());
+}
+
 }  // namespace
 }  // namespace ptest
