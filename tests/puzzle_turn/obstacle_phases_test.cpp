@@ -13,6 +13,7 @@
 #include "puzzle/GamePiece.h"
 #include "puzzle/PanelDef.h"
 #include "puzzle/PieceKinds.h"
+#include "puzzle/StageMission.h"
 #include "puzzle_turn/TurnTest.h"
 
 namespace ptest {
@@ -313,6 +314,55 @@ TEST_F(BeltTest, AChameleonThroughAPortalGetsANextColourOfItsOwn) {
     ASSERT_EQ(exit->GetPDType(), PIECE_CHAMELEON);
     EXPECT_NE(exit->piece->GetNextColor(), COLOR_NONE);
     EXPECT_NE(exit->piece->GetNextColor(), exit->GetColorIndex());
+}
+
+// ---- Monkeys, bottles and hidden goals alone --------------------------------------------------------
+
+class QuietPhaseTest : public QuietStageTest {};
+
+// Every spawn cell is examined once, so the one cell that qualifies always gets the monkey.
+TEST_F(QuietPhaseTest, TheOnlyQualifyingSpawnCellAlwaysGetsTheMonkey) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Load(WithCell(WithCell(WithCell(StripedBoard(), 1, 1, "f3"), 4, 1, "L12"), 7, 7, "w1"), seed);
+        stage->monkeyMax = 1;
+        for (const auto& at : {std::pair<int, int>{1, 1}, {4, 1}, {7, 7}, {6, 3}}) {
+            stage->monkeySpawnBoards.push_back(At(at.first, at.second));
+        }
+        stage->MonkeySpawn();
+        EXPECT_EQ(At(6, 3)->GetPDType(), PIECE_MONKEY);
+        EXPECT_EQ(stage->monkeySpawnState.count, 1);
+        EXPECT_TRUE(stage->monkeySpawnBusy);
+        EXPECT_FALSE(At(6, 3)->IsStable());  // it grows in 0.5 s
+        Frames(32);
+        EXPECT_TRUE(At(6, 3)->IsStable());
+        EXPECT_TRUE(At(6, 3)->GetNeedMatchCheck());
+        EXPECT_EQ(At(1, 1)->GetPDType(), PIECE_FROG);
+        EXPECT_EQ(At(7, 7)->GetPDType(), PIECE_BOTTLE);
+        EXPECT_EQ(At(4, 1)->GetPDType(), PIECE_NORMAL);
+    }
+}
+
+TEST_F(QuietPhaseTest, TwoBottlesInOneTurnRaiseTheWaterByTwoRows) {
+    Load(StripedBoard());
+    const int before = stage->waterLevel;
+    stage->bottleRise = 2;
+    stage->Bottle();
+    EXPECT_EQ(stage->waterLevel, before + 2);
+    EXPECT_EQ(stage->bottleRise, 0);
+    EXPECT_EQ(At(3, before + 2)->dropDir, DROP_UP);
+}
+
+TEST_F(QuietPhaseTest, ACollectedHiddenObjectCountsItsGoal) {
+    Load(StripedBoard());
+    stage->mission->AddMission(MISSION_HIDDEN, 1, 2);
+    At(2, 2)->SetHidden(new HiddenInfo{2, 0});
+    At(6, 6)->SetHidden(new HiddenInfo{1, 0});
+    At(6, 5)->SetShade(2, false);
+    stage->Hidden();
+    EXPECT_EQ(stage->mission->current[0], 1);
+    EXPECT_EQ(At(2, 2)->hiddenInfo, nullptr);
+    EXPECT_NE(At(6, 6)->hiddenInfo, nullptr);
 }
 
 }  // namespace
