@@ -87,19 +87,17 @@ void MysteryPiece::ConvertMysteryAfterDestroyed(Board* cell) {
 
 // ---- 12 Chameleon ----------------------------------------------------------------------------------
 
+// The change is timed on the cell, so it happens (and done runs) whatever becomes of the view.
 void ChameleonPiece::Change(GamePiece* piece, std::function<void()> done) {
-    auto turn = [piece, done = std::move(done)]() {
-        const int next = piece->GetNextColor();
-        if (auto* view = dynamic_cast<ChameleonSpr*>(piece->sprite)) view->ChangeColor(next);
+    const int next = piece->GetNextColor();
+    if (auto* view = dynamic_cast<ChameleonSpr*>(piece->sprite)) {
+        puzzle::RunShrinkAndGrow(view, kChameleonHalf, [view, next]() { view->ChangeColor(next); });
+    }
+    puzzle::RunAfter(piece->board, kChameleonHalf, [piece, next, done = std::move(done)]() {
         piece->SetNextColor(piece->colour);
         piece->colour = next;
         if (done) done();
-    };
-    if (!piece->sprite) {
-        turn();
-        return;
-    }
-    puzzle::RunShrinkAndGrow(piece->sprite, kChameleonHalf, std::move(turn));
+    });
 }
 
 // ---- 14 Ghost --------------------------------------------------------------------------------------
