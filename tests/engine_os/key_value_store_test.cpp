@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/KeyValueStore.h"
 #include "support/ErrorEnv.h"
@@ -71,9 +72,11 @@ TEST_F(KeyValueStoreTest, FailedFlushKeepsOldFileReportsAndRetries) {
     errors.failNth(ptest::ErrorEnv::Op::Sync, 1);
     store->flush();
     EXPECT_EQ(*mem_.getFile(kPath), "{\"city\":1}");
-    EXPECT_FALSE(mem_.getFile("/writable/kvstore.json.tmp"));
+    EXPECT_EQ(mem_.listFiles("/writable/"), std::vector<std::string>{kPath}) << "no temporary left";
     ASSERT_EQ(mem_.errors().size(), 1u);
-    EXPECT_NE(mem_.errors()[0].find("kvstore.json.tmp"), std::string::npos);
+    // The player knows the store's file, not the temporary beside it.
+    EXPECT_NE(mem_.errors()[0].find("kvstore.json: "), std::string::npos) << mem_.errors()[0];
+    EXPECT_EQ(mem_.errors()[0].find(".tmp"), std::string::npos) << mem_.errors()[0];
     store->flush();
     EXPECT_EQ(*mem_.getFile(kPath), "{\"city\":2}\n");
 }
