@@ -57,7 +57,7 @@ Status writeFileAtomically(Env* env, const std::string& path, std::string_view d
         env->removeFile(tmp);
         // The player knows the save file; the temporary beside it means nothing to them.
         const Status named(s.code() == Status::Code::NoSpace ? Status::NoSpace(path)
-                                                               : Status::IOError(path, s.message()));
+                                                             : Status::IOError(path, s.message()));
         noteUnwritten(path, named.message());
         return named;
     }
