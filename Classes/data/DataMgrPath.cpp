@@ -49,6 +49,9 @@ bool ReadPathFile(const char* name, Json& doc) {
     ZoDataSaveLoadEncrypt reader;
     if (reader.LoadJson(false, name, filecaps::kPathFile)) {
         doc = Json::parse(reader.m_strText);
+        // Read all the same: a damaged file's lookups read as missing and the defaults stay.
+        if (doc.type() != json98::JSON_OBJECT)
+            engine::AssetLog::record(engine::AssetKind::PATH, name, "not a JSON object");
         return true;
     }
     const engine::Status& s = reader.m_loadStatus;

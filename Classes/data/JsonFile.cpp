@@ -26,6 +26,12 @@ eSAVE_LOAD ReadSaveFile(const std::string& path, json98::Json& doc) {
         ZoDataSaveLoadEncrypt::sGuardPath(path, Guard::NONE);
         return eSAVE_LOAD::MISSING;
     }
+    if (s.isDamaged() && !engine::env()->fileExists(path)) {
+        // A folder: nothing to keep, and every save of it fails and is named.
+        ZoDataSaveLoadEncrypt::sGuardPath(path, Guard::NONE);
+        engine::env()->writeError("[ERROR] Save file is a folder, no save can replace it: " + path + "\n");
+        return eSAVE_LOAD::DAMAGED;
+    }
     if (s.isDamaged()) {
         ZoDataSaveLoadEncrypt::sGuardPath(path, Guard::KEEP_DAMAGED);
         engine::env()->writeError("[ERROR] Save file damaged (" + s.message() + "), kept as " + path +

@@ -194,7 +194,8 @@ TEST(SavedCounts, NegativeCountsFromAFileReadAsZero) {
 
 TEST(SavedCounts, SpendingFromTheLowestGoldDoesNotWrap) {
     DataWorld world;
-    world.PutSaveFile(DataMgr::kProgressFileName, R"({"level_state":{"play":1,"unlock":1},"gold":{"ori":-2147483648}})");
+    world.PutSaveFile(DataMgr::kProgressFileName,
+                      R"({"level_state":{"play":1,"unlock":1},"gold":{"ori":-2147483648}})");
     DataMgr& dm = world.Start();
     dm.AddGold(-1);
     EXPECT_EQ(dm.gold, INT_MIN);

@@ -307,6 +307,10 @@ private:
             entries_.swap(parsed);
             return;
         }
+        if (!env_->fileExists(Path())) {
+            env_->writeError("[ERROR] key-value store is a folder, no flush can replace it: " + Path());
+            return;
+        }
         keepDamaged_ = true;
         env_->writeError("[ERROR] key-value store damaged, kept as " + Path() +
                          ".damaged at the next flush: " + Path());
