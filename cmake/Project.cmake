@@ -16,14 +16,18 @@ function(tov_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# A library made of every source below the given folders; an interface target while it has none yet.
+# A library made of every source below the given folders (less the EXCLUDE files); an interface
+# target while it has none yet.
 function(tov_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;INCLUDES;EXCLUDE" ${ARGN})
   set(srcs "")
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
     list(APPEND srcs ${found})
   endforeach()
+  if(ARG_EXCLUDE AND srcs)
+    list(REMOVE_ITEM srcs ${ARG_EXCLUDE})
+  endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${ARG_INCLUDES})

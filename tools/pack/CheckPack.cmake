@@ -39,3 +39,15 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${TD}/save.json ${OUT}
 if(rc EQUAL 0)
   message(FATAL_ERROR "scrambling left the save text readable")
 endif()
+
+# Packing again over its own output is fine; over a folder holding anything else it is refused and
+# the folder is left as it was.
+run(${PACK} assets ${TD}/good_tree ${OUT}/tree)
+file(WRITE ${OUT}/tree/notes/mine.txt "keep me")
+execute_process(COMMAND ${PACK} assets ${TD}/good_tree ${OUT}/tree RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "holds notes/mine.txt, which no pack made")
+  message(FATAL_ERROR "a foreign file in the destination was not refused (${rc}): ${err}")
+endif()
+if(NOT EXISTS ${OUT}/tree/notes/mine.txt OR NOT EXISTS ${OUT}/tree/level/7.lv)
+  message(FATAL_ERROR "the refused destination was changed")
+endif()
