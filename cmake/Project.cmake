@@ -11,6 +11,14 @@ if(TOV_SANITIZE)
   string(APPEND CMAKE_SHARED_LINKER_FLAGS " ${_san}")
 endif()
 
+# With fuzzing on, the game's and the platform's libraries are instrumented for coverage too, so
+# the fuzzers are guided by the code they reach, not by their own harness alone.
+function(tov_fuzz_coverage target)
+  if(TOV_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
 # Apply the project's warning set to a target of our own code.
 function(tov_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
@@ -33,6 +41,7 @@ function(tov_library name)
     target_include_directories(${name} PUBLIC ${ARG_INCLUDES})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     tov_warnings(${name})
+    tov_fuzz_coverage(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${ARG_INCLUDES})

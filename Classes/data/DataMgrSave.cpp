@@ -174,6 +174,6 @@ void DataMgr::afterAsyncSaveData(void*) {
 }
 
 bool DataMgr::IsSaveAllDone() const {
-    return saveIdle && !savePending && SaveHandOff::sOutstanding() == 0 &&
-           ZoDataSaveLoadEncrypt::WaitSaveDone();
+    // The main thread's own flags, then the two counts in their order.
+    return saveIdle && !savePending && SaveHandOff::sAllLanded();
 }

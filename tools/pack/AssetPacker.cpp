@@ -5,7 +5,6 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <set>
 #include <system_error>
 #include <vector>
 
@@ -29,8 +28,9 @@ uint8_t* BytesOf(std::string* s) { return reinterpret_cast<uint8_t*>(s->data());
 // remove.
 const char* const kPackList = ".tovanis-pack";
 
-// A destination may be emptied only when it holds nothing but an earlier pack's output: the files
-// its list names, or (for a pack made before the list existed) files this pack makes.
+// A destination may be emptied only when it holds nothing but an earlier pack's output: it is
+// empty, it carries the list an earlier pack left (the build's later steps may add to such a
+// folder), or every file in it is one this pack makes.
 bool DestinationIsOurs(const fs::path& dst, const std::map<std::string, std::string>& outputs,
                        std::string* error) {
     std::error_code ec;
@@ -39,15 +39,13 @@ bool DestinationIsOurs(const fs::path& dst, const std::map<std::string, std::str
         *error = dst.string() + ": not a folder";
         return false;
     }
-    std::set<std::string> ours;
-    std::ifstream listed(dst / kPackList);
-    for (std::string line; std::getline(listed, line);) ours.insert(line);
+    if (fs::is_regular_file(dst / kPackList, ec)) return true;
     for (auto it = fs::recursive_directory_iterator(dst, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         const std::string rel = fs::relative(it->path(), dst).generic_string();
         if (it->is_directory() && !it->is_symlink()) continue;
         if (rel == kPackList) continue;
-        if (it->is_regular_file() && !it->is_symlink() && (ours.count(rel) || outputs.count(rel))) continue;
+        if (it->is_regular_file() && !it->is_symlink() && outputs.count(rel)) continue;
         *error = dst.string() + ": holds " + rel + ", which no pack made; not emptying it";
         return false;
     }

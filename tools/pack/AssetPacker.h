@@ -21,7 +21,7 @@ void UnscrambleBytes(FileKind kind, std::string* bytes);
 
 // Packs the readable asset tree `src` into `dst`. Everything is built first; then `dst` is emptied
 // and filled, and ".tovanis-pack" lists what was packed. A `dst` that holds anything but an earlier
-// pack's output (a file neither on its list nor made by this pack) is refused and left alone.
+// pack's output (no such list, and a file this pack does not make) is refused and left alone.
 //   data/<table>.tsv          -> data/<table>.data, built and scrambled with the table set
 //   level/<n>.json, <n>_<s>.json -> level/<n>.lv, <n>_<s>.lv, checked and scrambled with the save set
 //   any other file            -> copied unchanged
