@@ -46,7 +46,8 @@ public:
         return engine::Status::OK();
     }
     bool fileExists(const std::string& path) override { return files.count(path) != 0; }
-    engine::Status newWritableFile(const std::string& path, std::unique_ptr<engine::WritableFile>* out) override {
+    engine::Status newWritableFile(const std::string& path,
+                                   std::unique_ptr<engine::WritableFile>* out) override {
         files[path].clear();
         out->reset(new File(this, path));
         return engine::Status::OK();
