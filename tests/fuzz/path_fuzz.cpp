@@ -34,6 +34,8 @@ public:
     bool fileExists(const std::string& path) override { return IsPathFile(path); }
     std::string writableDir() override { return "/fuzz"; }
     std::string assetRoot() override { return "/fuzz-assets"; }
+    // Damaged inputs are named on the error stream; millions of them would only slow the run.
+    void writeError(const std::string&) override {}
 };
 
 std::unique_ptr<engine::Env> g_posix;
