@@ -144,13 +144,13 @@ void GameManager::InitUI() {
 }
 
 void GameManager::update(float dt) {
-    if (playPhase == 2) return;
+    if (playPhase == PHASE_PAUSED) return;
     machine->Update(dt);
     if (curStage && turnStateType == GM_IDLE) curStage->UpdateDropLine(dt);
 }
 
 void GameManager::SetResume() {
-    if (playPhase == 2) playPhase = 1;
+    if (playPhase == PHASE_PAUSED) playPhase = PHASE_PLAYING;
 }
 
 // ---- Touches -------------------------------------------------------------------------------------
@@ -265,7 +265,7 @@ void GameManager::ExecuteStartMatch() {
 void GameManager::ExecuteShuffle() {
     if (!curStage) return;
     ShowTextSprite(0);
-    playPhase = 3;
+    playPhase = PHASE_SHUFFLING;
     curStage->StartShuffle();
 }
 

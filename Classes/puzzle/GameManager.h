@@ -48,12 +48,11 @@ public:
 
     void update(float dt) override;
 
-    // ---- Play phase: 0 loading, 1 playing, 2 paused, 3 shuffling, 4 clear, 5 bonus start, 6 bonus,
-    // 7 ended.
+    // ---- Play phase (ePLAY_PHASE) ----
     void SetPlayState(int phase) { playPhase = phase; }
     int GetPlayState() const { return playPhase; }
     // Pause and the back key are allowed only while play runs.
-    bool IsReset() const { return playPhase == 1; }
+    bool IsReset() const { return playPhase == PHASE_PLAYING; }
     // A pause ends; any other phase is left as it is.
     void SetResume();
 
@@ -142,9 +141,9 @@ public:
     bool celebrated = false;
     bool bonusStarted = false;
     float savedEffectTime;
-    int playPhase = 0;
+    int playPhase = PHASE_LOADING;
     int turnStateType = 0;
-    int failKind = 0;
+    int failKind = FAIL_NONE;  // eFAIL_KIND
     int failCount = 0;
     int totalMove = 0;
     int usedMove = 0;
