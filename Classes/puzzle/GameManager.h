@@ -19,6 +19,8 @@
 namespace engine {
 class Touch;
 class Event;
+class Label;
+class Sprite;
 }  // namespace engine
 
 class Board;
@@ -28,10 +30,6 @@ class GameStage;
 class Mission;
 class SpineClear;
 class TextSprite;
-
-namespace puzzle {
-class TextLabel;
-}
 
 class GameManager : public engine::Node {
 public:
@@ -131,13 +129,13 @@ public:
     GameStage* curStage = nullptr;
     GameStage* stages[4] = {nullptr, nullptr, nullptr, nullptr};
     TextSprite* banners[2] = {nullptr, nullptr};
-    puzzle::TextLabel* movesLabel = nullptr;
+    engine::Label* movesLabel = nullptr;  // character map "fonts/number.png"
     Gauge* gauge = nullptr;
     Mission* missionPanel = nullptr;
     engine::Node* stageContainer = nullptr;
     StateMachine<GameManager>* machine = nullptr;
-    SpineClear* spineClear = nullptr;  // the HUD mascot comes with the skeletal views
-    engine::Node* tapSprite = nullptr;
+    SpineClear* spineClear = nullptr;  // none: the HUD has no mascot
+    engine::Sprite* tapSprite = nullptr;
     bool celebrated = false;
     bool bonusStarted = false;
     float savedEffectTime;
