@@ -123,6 +123,32 @@ TEST_F(ControllerTest, AClearedStageHandsPlayToTheNextWithMovesAndScoreCarriedOv
     EXPECT_EQ(gm()->levelScore, 200);  // a cleared level earns at least its first star
 }
 
+// Each flying icon holds the stage's wait until it lands: the turn reaches the goal check while
+// the last icons still fly, and the stage is cleared only once the panel has counted them all.
+TEST_F(ControllerTest, TheStageIsClearedOnlyOnceItsLastIconHasLanded) {
+    Start(OneStageLevel(OneLineBoard(), 10, {ThreeReds()}));
+    WaitForTurn();
+    int waitingAtGoalCheck = -1;
+    int remainAtClear = -1;
+    int waitAtClear = -1;
+    int framesAtGoalCheck = 0;
+    gm()->stateObserver = [&](int type) {
+        if (type == GM_WAIT_MISSION_END && waitingAtGoalCheck < 0)
+            waitingAtGoalCheck = stage()->mission->GetMissionWaitCount();
+        if (type == GM_CLEAR) {
+            remainAtClear = gm()->missionPanel->remain[0];
+            waitAtClear = stage()->mission->GetMissionWaitCount();
+        }
+    };
+    driver->afterFrame = [&] { framesAtGoalCheck += gm()->turnStateType == GM_WAIT_MISSION_END ? 1 : 0; };
+    driver->Drag(At(2, 8), At(2, 7));
+    ASSERT_TRUE(driver->RunUntil([this] { return gm()->turnStateType == GM_CLEAR; }, 600));
+    EXPECT_GT(waitingAtGoalCheck, 0) << "the icons landed before the goal check: nothing was waited for";
+    EXPECT_GT(framesAtGoalCheck, 0);
+    EXPECT_EQ(waitAtClear, 0);
+    EXPECT_EQ(remainAtClear, 0);
+}
+
 // A goal the panel cannot show (a fifth one, or one it never got) must not keep the stage waiting
 // for an icon that never flies.
 TEST_F(ControllerTest, AGoalWithoutAPanelSlotStillLetsTheStageEnd) {
