@@ -112,7 +112,7 @@ void GameManager::ClearGameStage() {
     ChangeState(GM_STATE_CLEAR_GAME_STAGE::Instance());
 }
 
-// The water's own clear motion comes with the water view; the clear-water overlay follows at once.
+// No water view plays a clear motion: the clear-water overlay follows at once.
 void GameManager::ExecuteClearGameStage() {
     if (!IsBottleGoal() || !scene) {
         StartMoveGameStage();
@@ -169,8 +169,8 @@ void GameManager::ExecuteClear() {
                                        })));
 }
 
-// The bonus phase comes with its own rules: until then a cleared level ends as the bonus phase
-// does when no move and no special piece is left.
+// A cleared level ends as the bonus phase does when no move and no special piece is left: the
+// moves left are kept, the score is raised to the first star and the result popup opens.
 void GameManager::ClearEvent() {
     remainAtClear = totalMove - usedMove;
     if (levelScore < starScore[0]) IncreaseScore(starScore[0] - levelScore);

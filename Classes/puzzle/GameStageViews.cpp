@@ -72,11 +72,10 @@ void GameStage::AddHidden(Board* anchor, int type) {
     puzzle::AdoptChild(boardLayer, picture, kZHidden);
 }
 
-// The gold picture comes with the gold goal.
+// The gold item has no picture: the cell's flag is all of it.
 void GameStage::AddGoldItem(Board*) {}
 
-// The marker sits on the edge pieces leave the cell by. Its skeletal look comes with the treasure
-// goal's views.
+// The marker, a plain picture, sits on the edge pieces leave the cell by.
 void GameStage::AddTreasureGoalSpr(Board* cell) {
     engine::Node* marker = puzzle::MakePicture("treasure_goal");
     marker->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
@@ -114,7 +113,7 @@ void GameStage::AddPortal(Board* cell, bool entrance) {
 }
 
 // ---- Effects -------------------------------------------------------------------------------------
-// The effect views come with the board effects; the requests change nothing on the board.
+// Effect requests that make no view; like every effect request they change nothing on the board.
 
 void GameStage::ShowEffectColorDestroy(PT*, int) {}
 void GameStage::ShowEffectDestroy(const char*, PT*, float, float, bool) {}
