@@ -128,8 +128,7 @@ void GameManager::InitUI() {
     background->setScale(2.0f);
     engine::Node* topBar = Picture(this, "play/playbg_top.png", bottomLeft, 0.0f, h - 113.0f - c, kZTopBar);
     Picture(this, "play/playbg_bottom.png", engine::Vec2(0.0f, 1.0f), 0.0f, c + 48.0f, kZTopBar);
-    // No mascot window and no floating clouds: the HUD is the bars, the labels, the gauge and the
-    // goal panel.
+    // The mascot window and the floating clouds come with the skeletal views and the overlays.
 
     movesLabel = engine::Label::createWithCharMap(kMovesFont, kMovesCellWidth, kMovesCellHeight, '0');
     movesLabel->setString("0");
@@ -216,8 +215,10 @@ void GameManager::OnChangeRemainMove(int left, bool warn) {
     movesLabel->stopAllActions();
     movesLabel->runAction(
         engine::Sequence::create(engine::ScaleTo::create(0.2f, 1.2f), engine::ScaleTo::create(0.2f, 1.0f)));
-    // The HUD has no mascot: the warning is the sliding picture alone.
-    if (warn && left == 5 && totalMove >= 10) ShowMoveWarnning();
+    if (warn && left == 5 && totalMove >= 10) {
+        ShowMoveWarnning();
+        // The mascot's worried motion comes with the skeletal views.
+    }
 }
 
 void GameManager::ShowMoveWarnning() {

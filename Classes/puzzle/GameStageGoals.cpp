@@ -120,7 +120,7 @@ bool GameStage::IsSpawnTrusere(int t) {
 }
 
 // ---- Effect requests of the powers ---------------------------------------------------------------
-// Effect requests that make no view; like every effect request they change nothing on the board.
+// The effect views come with the board effects; the requests change nothing on the board.
 
 void GameStage::ShowEffectHorizontal(PT*, int) {}
 void GameStage::ShowEffectVertical(PT*, int) {}

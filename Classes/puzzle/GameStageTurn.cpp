@@ -1,7 +1,7 @@
 // The end of a turn: the decision that picks what follows the obstacle phases, the wait for the
-// goal icons, and the obstacle phases as a board without obstacles runs them: the hidden-object,
-// cake, skull, conveyor, chameleon, monkey, bottle and water phases change nothing on the board,
-// and each keeps its place in the chain and its way on.
+// goal icons, and the obstacle phases as a board without obstacles runs them. Hidden objects,
+// cakes, skulls, conveyors, chameleons, monkeys, bottles and the water come with their own rules;
+// each phase here keeps its place in the chain and its way on.
 #include <vector>
 
 #include "play/GameScene.h"

@@ -72,10 +72,11 @@ void GameStage::AddHidden(Board* anchor, int type) {
     puzzle::AdoptChild(boardLayer, picture, kZHidden);
 }
 
-// The gold item has no picture: the cell's flag is all of it.
+// The gold picture comes with the gold goal.
 void GameStage::AddGoldItem(Board*) {}
 
-// The marker, a plain picture, sits on the edge pieces leave the cell by.
+// The marker sits on the edge pieces leave the cell by. Its skeletal look comes with the treasure
+// goal's views.
 void GameStage::AddTreasureGoalSpr(Board* cell) {
     engine::Node* marker = puzzle::MakePicture("treasure_goal");
     marker->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
@@ -113,7 +114,7 @@ void GameStage::AddPortal(Board* cell, bool entrance) {
 }
 
 // ---- Effects -------------------------------------------------------------------------------------
-// Effect requests that make no view; like every effect request they change nothing on the board.
+// The effect views come with the board effects; the requests change nothing on the board.
 
 void GameStage::ShowEffectColorDestroy(PT*, int) {}
 void GameStage::ShowEffectDestroy(const char*, PT*, float, float, bool) {}

@@ -1,6 +1,6 @@
 #pragma once
-// A game on the play screen, its opening over, for widgets to be put on and touched, with the
-// sound preload done so clicks can be heard.
+// A game on a quiet screen (the play scene's first form: nothing of its own moves or takes touches)
+// for widgets to be put on and touched, with the sound preload done so clicks can be heard.
 #include <gtest/gtest.h>
 
 #include "engine/core/TaskPool.h"
