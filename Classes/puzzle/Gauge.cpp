@@ -29,14 +29,14 @@ Gauge::~Gauge() = default;
 
 void Gauge::SetGauge() {
     engine::Sprite* picture = puzzle::MakeSprite(kBarPicture);
+    barWidth = picture->getContentSize().width;
     bar = engine::ProgressTimer::create(picture);
-    picture->release();
+    picture->release();  // the bar holds it
     bar->setType(engine::ProgressTimer::Type::BAR);
     bar->setMidpoint(engine::Vec2(0.0f, 0.0f));
     bar->setBarChangeRate(engine::Vec2(1.0f, 0.0f));
     bar->setAnchorPoint(engine::Vec2(0.0f, 0.0f));
     bar->setPosition(0.0f, 0.0f);
-    barWidth = picture->getContentSize().width;
     addChild(bar, 0);
 }
 
