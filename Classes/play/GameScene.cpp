@@ -101,7 +101,7 @@ void GameScene::ShowUseItem(GameStage* stage, Board* cell, int kind) {
 }
 
 void GameScene::HideFailPopup(int code) {
-    failPopupKind = 0;
+    failPopupKind = FAIL_NONE;
     if (code == 1) {
         if (GameManager::s_pGM) GameManager::s_pGM->ContinueGame();
         return;
