@@ -22,6 +22,15 @@ public:
     int strength;
 };
 
+// A conveyor belt cell; it runs while its belt moves.
+class ConveyorSpr : public PanelSpr {
+public:
+    ConveyorSpr(const std::string& picture, int kind, int strength);
+    void SetOn(bool on);
+
+    bool on = false;
+};
+
 class PanelSprManager {
 public:
     static PanelSpr* sGetPanelSpr(int kind, int strength, int dropDir);

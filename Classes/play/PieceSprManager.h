@@ -21,6 +21,12 @@ public:
 
     // The flash of a special made by a match.
     void MatchMotion();
+    // Named motions of the piece skeleton; none of them moves the view.
+    void JellyMotion();
+    void JumpMotion();
+    void ElectMotion();
+    // ElectMotion after `seconds`.
+    void DelayElectMotion(float seconds);
 
     int countdown = 0;
     int kind;
@@ -32,6 +38,8 @@ public:
     ChameleonSpr(int kind, int colour);
     void SetNextColor(int colour) override;
     int GetNextColor() override;
+    // Shows and keeps the new colour.
+    void ChangeColor(int colour);
 
     int nextColour = 0;
 };
@@ -39,9 +47,11 @@ public:
 class FrogSpr : public PieceSpr {
 public:
     FrogSpr(GameStage* stage, int kind, int colour);
-    // The frog ate n matched pieces.
+    // The frog ate n matched pieces; at the stage's frog limit it turns angry (never while the
+    // level is being cleared).
     void AddEatingCount(int n, bool showBanner);
     void StartEatingAni();
+    void StopAngryMotion();
 
     GameStage* stage;
     bool angry = false;
@@ -55,7 +65,7 @@ public:
     TimeBombSpr(GameStage* stage, int kind, int colour, bool registered);
     ~TimeBombSpr() override;
     void SetTimeBombTime(int t) override;
-    // One player move: the count goes down by one.
+    // One player move: the count goes down by one; at 5 or less the stage plays the warning.
     void OnPlayerMove();
 
     bool registered;

@@ -128,4 +128,9 @@ void GameStage::ShowEffectCross(PT*, int) {}
 void GameStage::ShowBombEffect(PT*, int) {}
 void GameStage::ShowBombBombEffect(PT*, int) {}
 void GameStage::ShowLineBombEffect(PT*, int, bool) {}
+void GameStage::ShowEffectRainbowCross(PT*) {}
+void GameStage::ShowRainbowRainbowEffect(PT*) {}
+void GameStage::ShowGhostEffect(PT*, float) {}
+void GameStage::ShowLightening(PT*, PT*, float) {}
+void GameStage::ShowLightening2(PT*, float) {}
 void GameStage::StartShakeAction() {}
