@@ -109,6 +109,7 @@ void PieceSpr::DelayElectMotion(float seconds) {
 }
 
 void PieceSpr::DelayCollectMotion() {
+    // The C generator, as every game draw: a view made during play moves the colour sequence on.
     float r = float(rand()) / 2147483648.0f * 2.0f;
     runAction(engine::RepeatForever::create(engine::Sequence::create(engine::DelayTime::create(r),
                                                                      engine::CallFunc::create([this] {

@@ -1,6 +1,7 @@
 // The stage's side of scoring and goals: points with their floating label, goal counts on the
 // stage's mission handed on to the controller's flying icons, treasures on their goal cells, and
 // the effect requests of the powers.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -29,6 +30,8 @@ constexpr int kZGoldFigure = 4;
 constexpr int kZSceneEffect = 5;
 constexpr int kZBombEffect = 4;
 constexpr float kBombEffectTime = 0.6f;
+constexpr float kRainbowRainbowTime = 1.0f;
+constexpr int kZGhostEffect = 3;
 
 bool IsTreasureKind(int kind) { return kind >= PIECE_TREASURE_1 && kind <= PIECE_TREASURE_4; }
 
@@ -47,11 +50,12 @@ void FloatScore(engine::Node* parent, int n, const stRGBA& colour, const engine:
 }
 
 // A view of its own that plays one motion over the cell and goes.
-void PlayEffectView(engine::Node* layer, PieceSpr* view, const engine::Vec2& at, float lifetime) {
+void PlayEffectView(engine::Node* layer, PieceSpr* view, const engine::Vec2& at, float lifetime,
+                    int z = kZBombEffect) {
     view->setPosition(at.x, at.y);
-    view->runAction(
-        engine::Sequence::create(engine::DelayTime::create(lifetime), engine::RemoveSelf::create()));
-    puzzle::AdoptChild(layer, view, kZBombEffect);
+    view->runAction(engine::Sequence::create(engine::DelayTime::create(std::max(lifetime, 0.0f)),
+                                             engine::RemoveSelf::create()));
+    puzzle::AdoptChild(layer, view, z);
 }
 
 }  // namespace
@@ -180,4 +184,19 @@ void GameStage::ShowLineBombEffect(PT* pt, int colour, bool lineBomb) {
     puzzle::AdoptChild(scene, effect, kZSceneEffect);
 }
 
+void GameStage::ShowRainbowRainbowEffect(PT* pt) {
+    PieceSpr* view = PieceSprManager::sGetPieceSpr(this, PIECE_RAINBOW, COLOR_NONE);
+    view->RainbowRainbowMotion();
+    PlayEffectView(effectLayer, view, PositionForBoard(pt), kRainbowRainbowTime);
+}
+
+void GameStage::ShowGhostEffect(PT* pt, float seconds) {
+    PieceSpr* view = PieceSprManager::sGetPieceSpr(this, PIECE_GHOST, COLOR_NONE);
+    view->GAttackMotion();
+    PlayEffectView(effectLayer, view, PositionForBoard(pt), seconds, kZGhostEffect);
+}
+
+void GameStage::ShowEffectRainbowCross(PT*) {}
+void GameStage::ShowLightening(PT*, PT*, float) {}
+void GameStage::ShowLightening2(PT*, float) {}
 void GameStage::StartShakeAction() {}

@@ -149,24 +149,3 @@ void GameStage::ShowShadeEffect(PT* pt, int level) {
     int effect = level == 2 ? 13 : level == 3 ? 14 : 12;
     ShowBreakEffect(pt, hiddenGoal ? effect : effect - 3);
 }
-
-// A copy of the view with the same count pulses over it; the time-bomb phase waits for it.
-void GameStage::AnimationBombDanger(TimeBombSpr* view) {
-    if (!view) return;
-    bombAnimCount += 1;
-    auto* copy = new TimeBombSpr(this, view->kind, view->colour, false);
-    copy->SetTimeBombTime(view->countdown);
-    copy->setPosition(view->getPosition());
-    auto pulse = [] {
-        return engine::Sequence::create(engine::ScaleTo::create(0.2f, 1.2f), engine::DelayTime::create(0.1f),
-                                        engine::ScaleTo::create(0.2f, 1.0f));
-    };
-    if (copy->skeletonNode) copy->skeletonNode->runAction(pulse());
-    copy->runAction(engine::Sequence::create(pulse(),
-                                             engine::CallFunc::create([this] { EndAnimationBombDanger(); }),
-                                             engine::RemoveSelf::create()));
-    puzzle::AdoptChild(boardLayer, copy, kZPanelOver);
-    puzzle::PlaySound(SOUND_TIMEBOMB_TICKING);
-}
-
-void GameStage::EndAnimationBombDanger() { bombAnimCount = bombAnimCount > 0 ? bombAnimCount - 1 : 0; }

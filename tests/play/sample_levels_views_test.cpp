@@ -64,7 +64,8 @@ TEST_F(SampleViewsTest, EveryLevelPlaysToItsEndWithTheRealViewsAndNoMissingAsset
             if (!gm || !gm->curStage || gm->turnStateType != GM_IDLE || checkedAt == d->movesDragged) return;
             checkedAt = d->movesDragged;
             std::vector<std::string> faults = BoardInvariant::Check(gm->curStage, BoardCheck::Idle);
-            EXPECT_TRUE(faults.empty()) << "after move " << d->movesDragged << "\n" << BoardInvariant::Describe(faults);
+            EXPECT_TRUE(faults.empty()) << "after move " << d->movesDragged << "\n"
+                                        << BoardInvariant::Describe(faults);
         };
         ptest::PlayResult result = driver->Play(kFrameCap);
         EXPECT_TRUE(result.ended) << "frames " << result.frames << ", moves " << result.moves;

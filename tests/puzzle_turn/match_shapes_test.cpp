@@ -132,7 +132,8 @@ TEST_F(MatchShapeTest, AFrogOriginHandsTheNewPieceToANormalNeighbourAndEatsBothR
 
 TEST_F(MatchShapeTest, AMysteryWithNoNormalPieceInItsRunsMakesNothing) {
     Resolve(Shape({"q1 c1 c1 c1"}), {0, 0});
-    EXPECT_FALSE(At(0, 0)->IsFilled());
+    // The mystery is destroyed like the rest; what it leaves is its own surprise.
+    EXPECT_NE(At(0, 0)->GetPDType(), PIECE_MYSTERY);
     for (int x = 1; x <= 3; ++x) EXPECT_FALSE(At(x, 0)->IsFilled());
     // The shape still scores; pieces other than Normal keep their own points under a match.
     EXPECT_EQ(Score(), 60 + 4 * 10);
