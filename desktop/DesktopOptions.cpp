@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -14,6 +16,39 @@ bool ParseNumber(const char* text, double* out) {
     if (end == text || *end != '\0' || !(v >= 0) || !(v <= 1e12)) return false;
     *out = v;
     return true;
+}
+
+// A whole number in [lo, hi], digits only: "0.5", "1e3" and "4294967297" for an int are refused.
+bool ParseWhole(const char* text, long lo, long hi, long* out) {
+    if (!*text) return false;
+    long v = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        if (v > (hi - (*c - '0')) / 10) return false;
+        v = v * 10 + (*c - '0');
+    }
+    if (v < lo) return false;
+    *out = v;
+    return true;
+}
+
+// "WxH", both whole numbers in 1 to kMaxSide.
+bool ParseSize(const std::string& text, int* w, int* h) {
+    constexpr long kMaxSide = 16384;
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long width = 0, height = 0;
+    if (!ParseWhole(text.substr(0, x).c_str(), 1, kMaxSide, &width) ||
+        !ParseWhole(text.substr(x + 1).c_str(), 1, kMaxSide, &height))
+        return false;
+    *w = static_cast<int>(width);
+    *h = static_cast<int>(height);
+    return true;
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
 }
 
 std::string DefaultDataDir() {
@@ -32,10 +67,11 @@ const char* DesktopUsage() {
            "  --locale LOCALE     the device locale (default en)\n"
            "  --frames N          give up after N frames, 0 for no limit (default 3600)\n"
            "  --size WxH          the frame in pixels (default 640x960)\n"
+           "  --verbose           name missing or damaged packaged files as they are found\n"
            "  --window            play in a window: mouse as a finger, Escape or Backspace as back,\n"
            "                      sound on; no frame limit unless --frames is given\n"
-           "  --shots DIR         headless, fixed 1/60 s frames: a PNG of the frame at every scene\n"
-           "                      change, and at each frame of --shot-at, into DIR\n"
+           "  --shots DIR         headless, fixed 1/60 s frames: a PNG of the frame whenever a new\n"
+           "                      screen has come in, and at each frame of --shot-at, into DIR\n"
            "  --shot-at N,M,...   frame numbers to shoot as well\n";
 }
 
@@ -46,6 +82,10 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             options->help = true;
+            continue;
+        }
+        if (arg == "--verbose") {
+            options->verbose = true;
             continue;
         }
         if (arg == "--window") {
@@ -69,39 +109,43 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
                 *error = "--consent takes inside, outside or never";
                 return false;
             }
-        } else if (arg == "--consent-delay" && ParseNumber(value, &number)) {
+        } else if (arg == "--consent-delay") {
+            if (!ParseNumber(value, &number)) {
+                *error = "--consent-delay takes seconds, not " + std::string(value);
+                return false;
+            }
             options->consentDelay = number;
         } else if (arg == "--locale") {
             options->locale = value;
-        } else if (arg == "--frames" && ParseNumber(value, &number)) {
-            options->frameLimit = static_cast<long>(number);
+        } else if (arg == "--frames") {
+            // Bounded so that a frame counter always holds it.
+            if (!ParseWhole(value, 0, 1000000000000L, &options->frameLimit)) {
+                *error = "--frames takes a whole number of frames, not " + std::string(value);
+                return false;
+            }
             options->frameLimitGiven = true;
         } else if (arg == "--shots" && *value) {
             options->shotsDir = value;
         } else if (arg == "--shot-at") {
-            std::string list = value;
-            size_t at = 0;
-            while (at <= list.size()) {
+            const std::string list = value;
+            for (size_t at = 0; at <= list.size();) {
                 const size_t comma = std::min(list.find(',', at), list.size());
-                const std::string item = list.substr(at, comma - at);
-                if (!ParseNumber(item.c_str(), &number) || number != static_cast<long>(number)) {
-                    *error = "--shot-at takes frame numbers separated by commas";
+                long frame = 0;
+                if (!ParseWhole(list.substr(at, comma - at).c_str(), 0, 1000000000000L, &frame)) {
+                    *error = "--shot-at takes frame numbers separated by commas, not " + list;
                     return false;
                 }
-                options->shotFrames.push_back(static_cast<long>(number));
+                options->shotFrames.push_back(frame);
                 at = comma + 1;
             }
         } else if (arg == "--size") {
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(value, "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0) {
-                *error = "--size takes WIDTHxHEIGHT";
+            if (!ParseSize(value, &options->width, &options->height)) {
+                *error =
+                    "--size takes WIDTHxHEIGHT, whole numbers from 1 to 16384, not " + std::string(value);
                 return false;
             }
-            options->width = w;
-            options->height = h;
         } else {
-            *error = "unknown option or bad value: " + arg + " " + value;
+            *error = "unknown option " + arg;
             return false;
         }
     }
@@ -111,6 +155,10 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
     }
     if (!options->shotFrames.empty() && options->shotsDir.empty()) {
         *error = "--shot-at needs --shots";
+        return false;
+    }
+    if (!options->help && !IsFolder(options->assetDir)) {
+        *error = "no asset folder " + options->assetDir;
         return false;
     }
     return true;

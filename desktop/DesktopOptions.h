@@ -17,6 +17,7 @@ struct DesktopOptions {
     std::string shotsDir;          // headless screenshots go here ("" for none)
     std::vector<long> shotFrames;  // extra frames to shoot, besides every scene change
     bool help = false;
+    bool verbose = false;  // name missing or damaged packaged files as they are found
 };
 
 // False with `error` set for an unknown or malformed option.

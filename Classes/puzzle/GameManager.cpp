@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "engine/core/ActionComposite.h"
@@ -12,8 +13,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
+#include "engine/ui/ClippingNodes.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "frame/ZoScene.h"
 #include "play/GameScene.h"
 #include "play/PlayPopups.h"
+#include "play/SpineActors.h"
 #include "puzzle/GameStage.h"
 #include "puzzle/GameStates.h"
 #include "puzzle/Gauge.h"
@@ -38,9 +44,16 @@ constexpr int kZWarning = 3;
 constexpr int kZTopBar = 1;
 constexpr int kZMovesLabel = 8;
 
-engine::Node* Picture(engine::Node* parent, const char* file, const engine::Vec2& anchor, float x, float y,
-                      int z) {
-    engine::Node* picture = puzzle::MakePicture(file);
+// The moves label's character map: ten digits from '0', cells of 29 x 40 pixels.
+constexpr const char* kMovesFont = "fonts/number.png";
+constexpr int kMovesCellWidth = 29;
+constexpr int kMovesCellHeight = 40;
+constexpr float kLevelLabelSize = 12.0f;
+const engine::Color4B kLevelLabelColour(253, 231, 192, 255);
+
+engine::Sprite* Picture(engine::Node* parent, const std::string& file, const engine::Vec2& anchor, float x,
+                        float y, int z) {
+    engine::Sprite* picture = puzzle::MakeSprite(file);
     picture->setAnchorPoint(anchor);
     picture->setPosition(x, y);
     puzzle::AdoptChild(parent, picture, z);
@@ -82,9 +95,8 @@ GameManager::GameManager(GameScene* playScene, StageLoader loader)
     LoadLevel(0, nullptr);
 
     engine::Size window = puzzle::WindowSize();
-    tapSprite =
-        Picture(this, ("play/tap_" + puzzle::LanguageTag() + ".png").c_str(), engine::Vec2(0.5f, 0.0f),
-                window.width / 2.0f, puzzle::UiCenterY() * 0.5f + 50.0f, kZTap);
+    tapSprite = Picture(this, "play/tap_" + puzzle::LanguageTag() + ".png", engine::Vec2(0.5f, 0.0f),
+                        window.width / 2.0f, puzzle::UiCenterY() * 0.5f + 50.0f, kZTap);
     tapSprite->setVisible(false);
 
     AddTouchListener();
@@ -118,15 +130,30 @@ void GameManager::InitUI() {
     background->setScale(2.0f);
     engine::Node* topBar = Picture(this, "play/playbg_top.png", bottomLeft, 0.0f, h - 113.0f - c, kZTopBar);
     Picture(this, "play/playbg_bottom.png", engine::Vec2(0.0f, 1.0f), 0.0f, c + 48.0f, kZTopBar);
-    // The mascot window and the floating clouds come with the skeletal views and the overlays.
+    // The mascot window: the mascot shows through the face stencil.
+    engine::Sprite* stencil = engine::Sprite::create("play/face_stencil.png");
+    if (!stencil) stencil = engine::Sprite::create();
+    stencil->setPosition(45.0f, h - 72.0f - c + 11.0f);
+    engine::ClippingNode* faceWindow = engine::ClippingNode::create(stencil);
+    faceWindow->setAlphaThreshold(0.99f);
+    addChild(faceWindow, kZTopBar);
+    spineClear = engine::make<SpineClear>();
+    spineClear->setPosition(44.0f, h - 168.0f - c);
+    spineClear->setScale(0.55f);
+    spineClear->SetFlipX();
+    spineClear->IdleMotion();
+    faceWindow->addChild(spineClear);
 
-    movesLabel = puzzle::MakeLabel("fonts/number.png", "0");
+    movesLabel = engine::Label::createWithCharMap(kMovesFont, kMovesCellWidth, kMovesCellHeight, '0');
+    movesLabel->setString("0");
     movesLabel->setPosition(161.0f, 32.0f);
-    puzzle::AdoptChild(topBar, movesLabel, kZMovesLabel);
+    topBar->addChild(movesLabel, kZMovesLabel);
 
-    puzzle::TextLabel* levelLabel = puzzle::MakeLabel("level", std::to_string(puzzle::PlayLevel()));
+    engine::Label* levelLabel =
+        ZoScene::sCreateLevelLabel(std::to_string(puzzle::PlayLevel()), kLevelLabelSize);
+    levelLabel->setTextColor(kLevelLabelColour);
     levelLabel->setPosition(56.0f, 8.0f);
-    puzzle::AdoptChild(topBar, levelLabel, 0);
+    topBar->addChild(levelLabel, 0);
 
     gauge = new Gauge();
     gauge->setPosition(98.0f, 8.0f);
@@ -144,13 +171,13 @@ void GameManager::InitUI() {
 }
 
 void GameManager::update(float dt) {
-    if (playPhase == 2) return;
+    if (playPhase == PHASE_PAUSED) return;
     machine->Update(dt);
     if (curStage && turnStateType == GM_IDLE) curStage->UpdateDropLine(dt);
 }
 
 void GameManager::SetResume() {
-    if (playPhase == 2) playPhase = 1;
+    if (playPhase == PHASE_PAUSED) playPhase = PHASE_PLAYING;
 }
 
 // ---- Touches -------------------------------------------------------------------------------------
@@ -204,13 +231,13 @@ void GameManager::OnChangeRemainMove(int left, bool warn) {
         engine::Sequence::create(engine::ScaleTo::create(0.2f, 1.2f), engine::ScaleTo::create(0.2f, 1.0f)));
     if (warn && left == 5 && totalMove >= 10) {
         ShowMoveWarnning();
-        // The mascot's worried motion comes with the skeletal views.
+        if (spineClear) spineClear->IdleMotion3();
     }
 }
 
 void GameManager::ShowMoveWarnning() {
     const float y = puzzle::WindowSize().height - puzzle::UiCenterY() - 132.0f;
-    engine::Node* warning =
+    engine::Sprite* warning =
         Picture(this, "play/move_warn.png", engine::Vec2(0.0f, 1.0f), -150.0f, y, kZWarning);
     warning->runAction(engine::Sequence::create(
         engine::EaseBackOut::create(engine::MoveTo::create(0.5f, engine::Vec2(0.0f, y))),
@@ -265,7 +292,7 @@ void GameManager::ExecuteStartMatch() {
 void GameManager::ExecuteShuffle() {
     if (!curStage) return;
     ShowTextSprite(0);
-    playPhase = 3;
+    playPhase = PHASE_SHUFFLING;
     curStage->StartShuffle();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Scheduler.h"
+#include "engine/ui/Sprite.h"
 
 namespace puzzle {
 
@@ -29,7 +30,6 @@ engine::Node* MakeLayer() {
     return node;
 }
 
-// Pictures are plain nodes named after their image until the board has sprites.
 engine::Node* MakePicture(const std::string& file) {
     engine::Node* node = MakeLayer();
     node->setName(file);
@@ -37,12 +37,13 @@ engine::Node* MakePicture(const std::string& file) {
     return node;
 }
 
-TextLabel* MakeLabel(const std::string& font, const std::string& text) {
-    TextLabel* label = new TextLabel(font);
-    label->init();
-    label->setString(text);
-    label->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
-    return label;
+// A picture the asset policy refuses still gives a sprite, an empty one.
+engine::Sprite* MakeSprite(const std::string& file) {
+    auto* sprite = new engine::Sprite();
+    if (!sprite->initWithFile(file)) sprite->init();
+    sprite->setName(file);
+    sprite->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    return sprite;
 }
 
 engine::Size WindowSize() { return engine::Director::getInstance()->getWinSize(); }
@@ -113,6 +114,33 @@ void RunMoveBy(engine::Node* node, const engine::Vec2& offset, float seconds, st
 void RunGrow(engine::Node* node, float seconds, std::function<void()> onEnd) {
     node->setScale(0.0f);
     node->runAction(engine::Sequence::create(engine::ScaleTo::create(seconds, 1.0f), Call(std::move(onEnd))));
+}
+
+void RunMoveTo(engine::Node* node, const engine::Vec2& to, float seconds, float delay,
+               std::function<void()> onEnd) {
+    std::vector<engine::FiniteTimeAction*> steps;
+    if (delay > 0.0f) steps.push_back(engine::DelayTime::create(delay));
+    steps.push_back(engine::MoveTo::create(seconds, to));
+    if (onEnd) steps.push_back(Call(std::move(onEnd)));
+    node->runAction(engine::Sequence::create(steps));
+}
+
+void RunShrinkAndGrow(engine::Node* node, float half, std::function<void()> middle) {
+    node->runAction(engine::Sequence::create(engine::ScaleTo::create(half, 0.0f), Call(std::move(middle)),
+                                             engine::ScaleTo::create(half, 1.0f)));
+}
+
+void RunPulse(engine::Node* node, float peak, float rise, float hold, std::function<void()> onEnd) {
+    std::vector<engine::FiniteTimeAction*> steps = {engine::ScaleTo::create(rise, peak),
+                                                    engine::DelayTime::create(hold),
+                                                    engine::ScaleTo::create(rise, 1.0f)};
+    if (onEnd) steps.push_back(Call(std::move(onEnd)));
+    node->runAction(engine::Sequence::create(steps));
+}
+
+void RunFlyAndRemove(engine::Node* node, const engine::Vec2& to, float seconds, std::function<void()> onEnd) {
+    node->runAction(engine::Sequence::create(engine::MoveTo::create(seconds, to), Call(std::move(onEnd)),
+                                             engine::RemoveSelf::create()));
 }
 
 void RunPortalPulse(engine::Node* node) {
