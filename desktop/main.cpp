@@ -35,6 +35,7 @@
 #include "engine/os/Env.h"
 #include "engine/raster/MixerAudio.h"
 #include "engine/raster/Rasterizer.h"
+#include "engine/raster/SkeletonPainter.h"
 #include "engine/ui/AssetLog.h"
 #include "frame/GameApplication.h"
 #include "frame/ZoScene.h"
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
         app->applicationDidFinishLaunching();
 
         engine::Rasterizer raster;
+        engine::addSkeletonPainter(&raster);
         std::unique_ptr<DesktopWindow> window;
         engine::MixerAudio audio;
         if (options.window) {

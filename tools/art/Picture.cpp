@@ -275,6 +275,31 @@ Style DefaultStyle(const std::string& path, int width, int height) {
     } else if (Has(words, "star")) {
         st.shape = "star";
     }
+    if (Has(words, "piece")) {
+        // Pieces: one shape per colour, so colours read apart at a glance, and the power's mark.
+        static const struct {
+            const char* colour;
+            const char* shape;
+        } kPieceShapes[] = {{"red", "circle"}, {"yellow", "star"},    {"green", "hexagon"},
+                            {"blue", "round"}, {"purple", "diamond"}, {"orange", "round"}};
+        for (const auto& p : kPieceShapes) {
+            if (Has(words, p.colour)) st.shape = p.shape;
+        }
+        st.gloss = true;
+        st.edgeWidth = std::max(2.0, std::min(width, height) / 18.0);
+        const std::string leaf = ShortName(path);
+        static const struct {
+            const char* prefix;
+            const char* mark;
+        } kMarks[] = {{"n ", ""},  {"h ", "="}, {"v ", "||"}, {"b ", "B"}, {"x ", "X"},  {"t ", "T"},
+                      {"p ", "P"}, {"m ", "M"}, {"c ", "C"},  {"f ", "F"}, {"bt ", "BT"}};
+        for (const auto& m : kMarks) {
+            if (leaf.compare(0, std::string(m.prefix).size(), m.prefix) == 0) {
+                st.text = m.mark;
+                return st;
+            }
+        }
+    }
     if (width <= 8 || height <= 8) {  // a dot of colour that layouts stretch
         st.shape = "rect";
         st.fill2 = st.fill;
