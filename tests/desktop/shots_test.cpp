@@ -1,5 +1,6 @@
-// The desktop host headless with --shots: a PNG of the frame for each screen, painted by the
-// software back end from the same draw list the engine records.
+// The desktop host painting: headless with --shots, a PNG of the frame for each screen, painted by
+// the software back end from the same draw list the engine records; and with --window on SDL's
+// offscreen video and dummy sound drivers, which need no display or sound card.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -106,6 +107,29 @@ TEST_F(DesktopShots, EachScreenIsAFramePngWithTheTitleButtonWhereItsNodeIs) {
     const engine::Color4B beside = shot.colorAt(int((box.getMinX() - 6) * 2), int(960 - box.getMidY() * 2));
     const engine::Color4B face = art.colorAt(art.width / 5, art.height / 2);
     EXPECT_FALSE(Near(beside, face, 40)) << "the background beside the button is not the button";
+}
+
+// Closing the window (SDL hears a termination request as a close) once the title is up.
+TEST(DesktopWindowHost, ClosingTheWindowQuitsThroughTheGameWithTheSavesOnDisk) {
+    ptest::TempDir data;
+    const std::string host = std::string(TOV_ASSET_DIR) + "/../desktop/tovanis";
+    const std::string log = data.file("out.log");
+    const std::string script =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + host + " --window --data " + data.path() +
+        " > " + log + " 2>&1 & pid=$!; n=0; until grep -q 'scene: title' " + log +
+        " || [ $n -ge 600 ]; do sleep 0.05; n=$((n+1)); done; kill -TERM $pid; wait $pid; echo \"status $?\"";
+    FILE* pipe = popen(script.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string status;
+    std::array<char, 128> buffer;
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) status += buffer.data();
+    pclose(pipe);
+    const std::string output = Slurp(log);
+    EXPECT_EQ(status, "status 0\n") << output;
+    EXPECT_NE(output.find("scene: title"), std::string::npos) << output;
+    EXPECT_NE(output.find("the game ended"), std::string::npos) << output;
+    EXPECT_EQ(output.find("no display"), std::string::npos) << "the window opened: " << output;
+    EXPECT_FALSE(Slurp(data.file("setting.jenc")).empty()) << "the settings are on disk";
 }
 
 }  // namespace

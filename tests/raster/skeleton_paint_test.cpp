@@ -1,8 +1,8 @@
 // Skeleton nodes painted as their current skin's picture, with the node's transform and the pose.
 #include <string>
 
-#include "raster/RasterFixture.h"
 #include "engine/raster/SkeletonPainter.h"
+#include "raster/RasterFixture.h"
 #include "skeleton/SkeletonData.h"
 #include "skeleton/SkeletonNode.h"
 
