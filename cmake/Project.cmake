@@ -11,6 +11,11 @@ if(TOV_SANITIZE)
   string(APPEND CMAKE_SHARED_LINKER_FLAGS " ${_san}")
 endif()
 
+# The checks tests rely on do not depend on NDEBUG, so the Release build that runs the tests has them.
+if(TOV_CHECKS)
+  add_compile_definitions(TOV_CHECKS=1)
+endif()
+
 # Apply the project's warning set to a target of our own code.
 function(tov_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
