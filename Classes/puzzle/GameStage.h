@@ -397,9 +397,10 @@ public:
 private:
     // Switches the controller's turn machine (nothing without a controller).
     void ChangeTurnState(State<GameManager>* next);
-    // Gives every filled cell whose kind takes new colours the colour colourOf() draws.
+    // Gives every filled cell whose kind takes new colours the colour colourOf() draws, rows from
+    // the bottom; returns the colours in that order.
     template <class ColourSource>
-    void RecolourBoard(ColourSource colourOf);
+    std::vector<int> RecolourBoard(ColourSource colourOf);
 
     BoardList rowRun_;
     BoardList colRun_;
