@@ -117,26 +117,27 @@ struct KeptCell {
     int x, y;
     const char* token;
     bool recoloured;
+    const char* why;
 };
 
 TEST_F(ShuffleTest, OnlyMatchableKindsThatKeepNoColourAreRecoloured) {
     const KeptCell cells[] = {
-        {0, 0, "h2", false},  // line and area specials keep their colour
-        {2, 0, "v3", false},
-        {4, 0, "b4", false},
-        {6, 0, "x2", false},
-        {8, 0, "t3", false},  // time bomb
-        {1, 1, "s2", false},  // spiral, cookie, treasure and rainbow do not match
-        {3, 1, "k3", false},
-        {5, 1, "u1", false},
-        {7, 1, "r", false},
-        {0, 2, "f4", false},  // frog and monkey match but keep their colour
-        {2, 2, "m2", false},
-        {4, 2, "w3", false},  // bottle
-        {6, 2, "q3", true},   // mystery and chameleon take new colours like Normal pieces
-        {8, 2, "c4", true},
-        {1, 3, "2", true},
-        {3, 3, "3", true},
+        {0, 0, "h2", false, "a line special keeps its colour"},
+        {2, 0, "v3", false, "a line special keeps its colour"},
+        {4, 0, "b4", false, "a bomb keeps its colour"},
+        {6, 0, "x2", false, "a cross keeps its colour"},
+        {8, 0, "t3", false, "a time bomb keeps its colour"},
+        {1, 1, "s2", false, "a spiral does not match"},
+        {3, 1, "k3", false, "a cookie does not match"},
+        {5, 1, "u1", false, "a treasure does not match"},
+        {7, 1, "r", false, "a rainbow does not match"},
+        {0, 2, "f4", false, "a frog matches but keeps its colour"},
+        {2, 2, "m2", false, "a monkey matches but keeps its colour"},
+        {4, 2, "w3", false, "a bottle keeps its colour"},
+        {6, 2, "q3", true, "a mystery takes new colours"},
+        {8, 2, "c4", true, "a chameleon takes new colours"},
+        {1, 3, "2", true, "a Normal piece takes new colours"},
+        {3, 3, "3", true, "a Normal piece takes new colours"},
     };
     // Pieces that touch only blocked cells: no colouring gives a move, so all hundred passes run.
     std::string board = "colours: 0 0 0 0 1 1\n" + IsolatedPieces("1");
@@ -152,7 +153,7 @@ TEST_F(ShuffleTest, OnlyMatchableKindsThatKeepNoColourAreRecoloured) {
     ASSERT_EQ(AfterShuffle(), GM_FAIL) << StateList(states);
     for (size_t i = 0; i < std::size(cells); ++i) {
         const KeptCell& c = cells[i];
-        SCOPED_TRACE(c.token);
+        SCOPED_TRACE(std::string(c.token) + ": " + c.why);
         Board* cell = At(c.x, c.y);
         EXPECT_EQ(cell->GetPDType(), kinds[i]);
         if (c.recoloured) {
