@@ -1,6 +1,7 @@
 // tovanis-pack: the asset packer. See usage below and assets/data/README.md for table sources.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "AssetPacker.h"
@@ -17,7 +18,8 @@ int Usage() {
         "  tovanis-pack scramble <save|level|table> <in> <out>\n"
         "  tovanis-pack unscramble <save|level|table> <in> <out>\n"
         "save and level files share one parameter set, tables have their own. Scrambling a\n"
-        "save or level file checks that it is one well-formed JSON object.\n");
+        "save or level file checks that it is one well-formed JSON object, and a level file\n"
+        "that its colour weights give no colour or at least three at every difficulty.\n");
     return 2;
 }
 
@@ -47,7 +49,7 @@ std::string StemOf(const std::string& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string cmd = argv[1];
     std::string error;
@@ -70,7 +72,9 @@ int main(int argc, char** argv) {
         std::string bytes;
         if (!pack::ReadFile(argv[3], &bytes, &error)) return Fail(error);
         if (cmd == "scramble") {
-            if (kind != pack::FileKind::Table && !pack::CheckJsonObject(bytes, argv[3], &error))
+            if (kind == pack::FileKind::Save && !pack::CheckJsonObject(bytes, argv[3], &error))
+                return Fail(error);
+            if (kind == pack::FileKind::Level && !pack::CheckLevelSource(bytes, argv[3], &error))
                 return Fail(error);
             pack::ScrambleBytes(kind, &bytes);
         } else {
@@ -80,4 +84,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     return Usage();
+}
+
+int main(int argc, char** argv) {
+    // Whatever the file system throws ends in one line, never an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
 }
