@@ -102,6 +102,9 @@ bool Board::StealPiece(bool ignorePortals) {
                 int countdown = original->GetTimeBombTime();
                 SpawnPiece(original->def, original->colour, portalType == PORTAL_EXIT, false, false);
                 piece->SetTimeBombTime(countdown);
+                // The copy is the piece passing through: it remembers where it has been.
+                piece->leftCells = original->leftCells;
+                piece->leftCells.set(source->id);
                 source->MoveOutPiece();
                 source->SetNeedDropCheck(true);
             }

@@ -401,6 +401,32 @@ TEST_F(FlowTest, AFallThatNoCellTakesOnLandsWhereItIs) {
     EXPECT_EQ(cell->piece, piece);
 }
 
+// An entrance with no exit at (2, 1) hands its piece by copy to the three cells that flow away
+// from it, and takes pieces back from its diagonal tops (1, 0) and (3, 0): a piece that passes
+// through comes round to the entrance again unless its copy remembers where it has been.
+constexpr const char* kEntranceRound = R"(
+    spawn: 000000111
+    #   #   #     #   #   #   #   #   #
+    #   #   #     #   #   #   #   #   #
+    #   #   #     #   #   #   #   #   #
+    #   #   #     #   #   #   #   #   #
+    #   #   #     #   #   #   #   #   #
+    #   #   #     #   #   #   #   #   #
+    #   #^  .^    #   #   #   #   #   #
+    #>  1<  .^i1  2>  3>  .^  #>  #<  .>
+    .   4   #<    5   .<  #^  .   #>  #^
+)";
+
+TEST_F(FlowTest, APieceThatPassedThroughAPortalDoesNotComeRoundAgain) {
+    for (bool rightFirst : {true, false}) {
+        SCOPED_TRACE(rightFirst ? "top-right first" : "top-left first");
+        Load(kEntranceRound);
+        Board::s_bRryRightFirst = rightFirst;
+        ASSERT_TRUE(RunDrop());
+        ASSERT_TRUE(RunDrop());  // a new drop phase may move each piece once more, and ends too
+    }
+}
+
 struct EdgeCase {
     int dropDir;
     const char* suffix;
