@@ -30,7 +30,9 @@ const char* DesktopUsage() {
            "  --consent-delay S   seconds before the host answers (default 0)\n"
            "  --locale LOCALE     the device locale (default en)\n"
            "  --frames N          give up after N frames, 0 for no limit (default 3600)\n"
-           "  --size WxH          the frame in pixels (default 640x960)\n";
+           "  --size WxH          the frame in pixels (default 640x960)\n"
+           "  --levels N          levels the player plays before it quits from the map (default 1)\n"
+           "  --fast              frames back to back, each one frame interval long, not on the clock\n";
 }
 
 bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::string* error) {
@@ -40,6 +42,10 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             options->help = true;
+            continue;
+        }
+        if (arg == "--fast") {
+            options->fast = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -65,6 +71,9 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
             options->locale = value;
         } else if (arg == "--frames" && ParseNumber(value, &number)) {
             options->frameLimit = static_cast<long>(number);
+        } else if (arg == "--levels" && ParseNumber(value, &number) && number <= 100000 &&
+                   number == static_cast<int>(number)) {
+            options->levels = static_cast<int>(number);
         } else if (arg == "--size") {
             int w = 0, h = 0;
             char tail = 0;

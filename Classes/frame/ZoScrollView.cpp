@@ -51,7 +51,8 @@ void ZoScrollView::ComputeOverscroll() {
     const float marginX = m_viewSize.width * kOverscroll;
     const float marginY = m_viewSize.height * kOverscroll;
     m_maxOverscroll = engine::Vec2(marginX, m_containerSize.height + marginY);
-    m_minOverscroll = engine::Vec2(m_viewSize.width - m_containerSize.width - marginX, m_viewSize.height - marginY);
+    m_minOverscroll =
+        engine::Vec2(m_viewSize.width - m_containerSize.width - marginX, m_viewSize.height - marginY);
 }
 
 engine::Vec2 ZoScrollView::getContentOffset() const {
@@ -136,7 +137,8 @@ void ZoScrollView::InertiaStep(float) {
     setContainerPosition(c);
     UpdateScrollBar();
 
-    const bool fast = std::fabs(m_scrollDistance.x) > kInertiaStop || std::fabs(m_scrollDistance.y) > kInertiaStop;
+    const bool fast =
+        std::fabs(m_scrollDistance.x) > kInertiaStop || std::fabs(m_scrollDistance.y) > kInertiaStop;
     const bool onEdge = c.x == m_minOverscroll.x || c.x == m_maxOverscroll.x || c.y == m_minOverscroll.y ||
                         c.y == m_maxOverscroll.y;
     if (fast && !onEdge) return;
@@ -152,8 +154,8 @@ void ZoScrollView::InertiaStep(float) {
 
 void ZoScrollView::setContentOffsetInDuration(const engine::Vec2& target, float duration) {
     if (!m_pContainer) return;
-    m_pContainer->runAction(engine::Sequence::create(engine::MoveTo::create(duration, target),
-                                                     engine::CallFunc::create([this] { EndContentOffset(); })));
+    m_pContainer->runAction(engine::Sequence::create(
+        engine::MoveTo::create(duration, target), engine::CallFunc::create([this] { EndContentOffset(); })));
     schedule(
         [this](float) {
             if (m_bTouchDown) {
@@ -272,7 +274,8 @@ void ZoScrollBar::UpdateHorizontal() {
     length = m_bAutoSize ? std::max(length, kMinLength) : m_pHorizontalBar->getOriginalSize().width;
     const float height = m_pHorizontalBar->getContentSize().height;
     m_pHorizontalBar->setPreferredSize(engine::Size(length, height));
-    const float r = std::min(std::max(-m_pScrollView->getContentOffset().x / (content.width - view.width), 0.0f), 1.0f);
+    const float r =
+        std::min(std::max(-m_pScrollView->getContentOffset().x / (content.width - view.width), 0.0f), 1.0f);
     const engine::Vec2 at = m_pScrollView->getPosition();
     m_pHorizontalBar->setPosition(length * 0.5f + r * (view.width - length) + at.x, at.y - height);
 }
@@ -290,7 +293,9 @@ void ZoScrollBar::UpdateVertical() {
     const float width = m_pVerticalBar->getContentSize().width;
     m_pVerticalBar->setPreferredSize(engine::Size(width, length));
     const float r = std::min(
-        std::max((content.height - m_pScrollView->getContentOffset().y) / (content.height - view.height), 0.0f), 1.0f);
+        std::max((content.height - m_pScrollView->getContentOffset().y) / (content.height - view.height),
+                 0.0f),
+        1.0f);
     const engine::Vec2 at = m_pScrollView->getPosition();
     m_pVerticalBar->setPosition(at.x + view.width + width + m_fBarOffset,
                                 length * 0.5f + r * (view.height - 2 * kEndGap - length) + kEndGap + at.y);

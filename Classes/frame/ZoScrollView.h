@@ -109,7 +109,7 @@ public:
                                           const char* verticalImage);
     void UpdateScrollBar();
 
-    ZoScrollView* m_pScrollView = nullptr;  // not retained
+    ZoScrollView* m_pScrollView = nullptr;             // not retained
     engine::Scale9Sprite* m_pHorizontalBar = nullptr;  // children
     engine::Scale9Sprite* m_pVerticalBar = nullptr;
     float m_fBarOffset = 0.0f;

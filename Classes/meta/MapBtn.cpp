@@ -26,9 +26,9 @@ MapBtn::MapBtn(int level, const engine::MenuCallback& callback) : m_iLevel(level
         engine::Sprite* ring = engine::Sprite::createWithSpriteFrameName("map_on_2.png");
         ring->setPosition(size.width * 0.5f, size.height * 0.5f);
         addChild(ring);
-        ring->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::Show::create(), engine::DelayTime::create(kBlinkSeconds), engine::Hide::create(),
-            engine::DelayTime::create(kBlinkSeconds))));
+        ring->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::Show::create(), engine::DelayTime::create(kBlinkSeconds),
+                                     engine::Hide::create(), engine::DelayTime::create(kBlinkSeconds))));
         SetGoldBox();
     } else {
         int score = 0;
@@ -84,7 +84,7 @@ void MapBtn::SetStarCount(int stars) {
 void MapBtn::ClickAction() {
     if (m_bClickAction) return;
     m_bClickAction = true;
-    runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.9f, 1.1f),
-                                       engine::ScaleTo::create(0.2f, 1.1f, 0.9f), engine::ScaleTo::create(0.1f, 1.0f),
-                                       engine::CallFunc::create([this] { EndClickAction(); })));
+    runAction(engine::Sequence::create(
+        engine::ScaleTo::create(0.1f, 0.9f, 1.1f), engine::ScaleTo::create(0.2f, 1.1f, 0.9f),
+        engine::ScaleTo::create(0.1f, 1.0f), engine::CallFunc::create([this] { EndClickAction(); })));
 }

@@ -192,8 +192,9 @@ void MapView::BindMapNode() {
         row->setVisible(false);
         m_pMapNodes[i] = row;
     }
-    Init(engine::Size(MapLayout::kWidth, m_fViewHeight),
-         engine::Size(MapLayout::kWidth, float(MapLayout::kRowPitch * MapLayout::kRows + MapLayout::kTopGap)));
+    Init(
+        engine::Size(MapLayout::kWidth, m_fViewHeight),
+        engine::Size(MapLayout::kWidth, float(MapLayout::kRowPitch * MapLayout::kRows + MapLayout::kTopGap)));
     setContainerPosition(engine::Vec2(0.0f, MapLayout::StartY(m_fViewHeight, bannerRow)));
 }
 
@@ -213,7 +214,8 @@ void MapView::ForgetTouchRow() {
 
 bool MapView::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     if (!ZoScrollView::onTouchBegan(touch, event)) return false;
-    const float r = (m_touchStart.y - m_pContainer->getPositionY() + MapLayout::kTouchBand) / -float(MapLayout::kRowPitch);
+    const float r = (m_touchStart.y - m_pContainer->getPositionY() + MapLayout::kTouchBand) /
+                    -float(MapLayout::kRowPitch);
     m_pTouchMapNode = (r < 0.0f || r >= float(m_iNodeCount)) ? nullptr : m_pMapNodes[static_cast<int>(r)];
     if (m_pTouchMapNode && !m_pTouchMapNode->CheckTouchMenu(touch)) m_pTouchMapNode->SetDown();
     return true;

@@ -25,11 +25,11 @@ struct MapLayout {
     static constexpr int kRows = 211;
     static constexpr int kLevels = 840;
     static constexpr int kButtonsPerRow = 4;
-    static constexpr int kRowPitch = 78;   // from one row's top to the next one's
-    static constexpr int kRowHeight = 58;  // so 20 points between rows
-    static constexpr int kTopGap = 20;     // above the first row
-    static constexpr int kTouchBand = 10;  // a row takes touches this far above and below itself
-    static constexpr int kTapDrift = 10;   // a finger drifting farther vertically is a scroll
+    static constexpr int kRowPitch = 78;        // from one row's top to the next one's
+    static constexpr int kRowHeight = 58;       // so 20 points between rows
+    static constexpr int kTopGap = 20;          // above the first row
+    static constexpr int kTouchBand = 10;       // a row takes touches this far above and below itself
+    static constexpr int kTapDrift = 10;        // a finger drifting farther vertically is a scroll
     static constexpr int kBannerFromLevel = 9;  // below it the banner is the top row
     static constexpr float kWidth = 320.0f;
     static constexpr float kButtonY = 29.0f;
