@@ -19,8 +19,8 @@ constexpr float kViewW = 320.0f;
 constexpr float kViewH = 400.0f;
 constexpr float kContentH = 2000.0f;
 // The rules: the content may stand a tenth of the view beyond each end while dragged.
-constexpr float kTopAligned = kViewH;          // container y with the content's top at the view's top
-constexpr float kBottomAligned = kContentH;    // ... with its bottom at the view's bottom
+constexpr float kTopAligned = kViewH;        // container y with the content's top at the view's top
+constexpr float kBottomAligned = kContentH;  // ... with its bottom at the view's bottom
 constexpr float kBand = kViewH / 10.0f;
 
 class PlainScrollView : public ZoScrollView {
@@ -86,10 +86,20 @@ TEST_F(ScrollViewTest, DragsAndFlingsComeToRestWhereTheRulesSay) {
         {"steps of 0.4 points are inside the dead zone", {0, 0.4f}, 10, true, kTopAligned, 400, 400},
         {"steps of 0.6 points move", {0, 0.6f}, 10, true, kTopAligned, 406, 406},
         {"a horizontal drag does not move a vertical view", {10, 0}, 10, true, kTopAligned, 400, 400},
-        {"past the top it stops a tenth of the view below, then bounces back", {0, -10}, 10, true, kTopAligned,
-         kTopAligned - kBand, kTopAligned},
+        {"past the top it stops a tenth of the view below, then bounces back",
+         {0, -10},
+         10,
+         true,
+         kTopAligned,
+         kTopAligned - kBand,
+         kTopAligned},
         {"a fling decays by 5 % a frame", {0, 30}, 1, false, kTopAligned, 430, 430 + fling30},
-        {"a fling into the end stops on the band's edge and bounces back", {0, 30}, 1, false, 1900, 1930,
+        {"a fling into the end stops on the band's edge and bounces back",
+         {0, 30},
+         1,
+         false,
+         1900,
+         1930,
          kBottomAligned},
     };
     for (const auto& c : cases) {
