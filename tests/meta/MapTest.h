@@ -3,6 +3,7 @@
 // touch them.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "data/DataMgr.h"
@@ -34,6 +35,15 @@ protected:
     static MapBtn* button(MapView* view, int level) {
         for (MapBtn* b : ptest::findAll<MapBtn>(view)) {
             if (b->m_iLevel == level) return b;
+        }
+        return nullptr;
+    }
+    // The first node of that name below root, at any depth.
+    static engine::Node* named(engine::Node* root, const std::string& name) {
+        if (!root) return nullptr;
+        for (engine::Node* child : root->getChildren()) {
+            if (child->getName() == name) return child;
+            if (engine::Node* found = named(child, name)) return found;
         }
         return nullptr;
     }

@@ -28,7 +28,8 @@ TEST(MapLayout, RowsBannerStartAndWindowFollowTheListGeometry) {
     const struct {
         int unlocked;
         int row;
-    } banner[] = {{1, 0}, {8, 0}, {9, 2}, {12, 2}, {13, 3}, {16, 3}, {17, 4}, {840, 209}, {841, 209}, {5000, 209}};
+    } banner[] = {{1, 0},  {8, 0},  {9, 2},     {12, 2},    {13, 3},
+                  {16, 3}, {17, 4}, {840, 209}, {841, 209}, {5000, 209}};
     for (const auto& c : banner) EXPECT_EQ(MapLayout::BannerRow(c.unlocked), c.row) << c.unlocked;
 
     // The banner row starts 20 points below the view's top; the last row never rises above the
@@ -43,7 +44,8 @@ TEST(MapLayout, RowsBannerStartAndWindowFollowTheListGeometry) {
         int scrolled;
         int first;
     } window[] = {{-40, 0}, {0, 0}, {87, 0}, {88, 1}, {165, 1}, {166, 2}, {16145, 206}};
-    for (const auto& c : window) EXPECT_EQ(MapLayout::FirstShownRow(313 + c.scrolled, 313), c.first) << c.scrolled;
+    for (const auto& c : window)
+        EXPECT_EQ(MapLayout::FirstShownRow(313 + c.scrolled, 313), c.first) << c.scrolled;
 }
 
 class MapViewTest : public MapTest {};
@@ -96,8 +98,13 @@ TEST_F(MapViewTest, OnlyTheRowsOfTheWindowAreVisibleWhereverTheListStands) {
         float y;
         int first;
     } cases[] = {
-        {float(h + 87), 0},  {float(h + 88), 1},      {float(h + 88 + 78), 2}, {9000.4f, (9000 - h - 10) / 78},
-        {16458, (16458 - h - 10) / 78}, {float(h - 31), 0},     {float(h + 500), (500 - 10) / 78},
+        {float(h + 87), 0},
+        {float(h + 88), 1},
+        {float(h + 88 + 78), 2},
+        {9000.4f, (9000 - h - 10) / 78},
+        {16458, (16458 - h - 10) / 78},
+        {float(h - 31), 0},
+        {float(h + 500), (500 - 10) / 78},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.y);
@@ -128,7 +135,8 @@ TEST_F(MapViewTest, EachButtonShowsItsLook) {
     EXPECT_EQ(ptest::findAllByImage(cleared, "map_star.png").size(), 2u);
     EXPECT_EQ(ptest::findAllByImage(button(view, 7), "map_star.png").size(), 0u);
     EXPECT_EQ(ptest::findAllByImage(button(view, 3), "map_star.png").size(), 0u) << "no record: no stars";
-    EXPECT_EQ(ptest::findByImage(button(view, 10), "popup/gold_box1.png"), nullptr) << "a cleared level's box is gone";
+    EXPECT_EQ(ptest::findByImage(button(view, 10), "popup/gold_box1.png"), nullptr)
+        << "a cleared level's box is gone";
 
     MapBtn* current = button(view, 12);
     EXPECT_TRUE(current->isEnabled());
@@ -141,7 +149,8 @@ TEST_F(MapViewTest, EachButtonShowsItsLook) {
     MapBtn* locked = button(view, 13);
     EXPECT_FALSE(locked->isEnabled());
     EXPECT_EQ(ptest::findByImage(locked, "popup/gold_box1.png"), nullptr);
-    EXPECT_NE(ptest::findByImage(button(view, 20), "popup/gold_box1.png"), nullptr) << "a locked level's gift box";
+    EXPECT_NE(ptest::findByImage(button(view, 20), "popup/gold_box1.png"), nullptr)
+        << "a locked level's gift box";
 
     // The number and the mission icon of the button-mission table.
     EXPECT_NE(ptest::findLabel(cleared, "5"), nullptr);
