@@ -76,7 +76,8 @@ TEST_F(MapSceneTest, BuildsTheFrameTheBarAndTheMapWhereTheyBelong) {
     // Six flyers above the map: 1 and 2 start at the right, the others at the left.
     const std::vector<SplineSprite*> flyers = ptest::findAll<SplineSprite>(map);
     ASSERT_EQ(flyers.size(), 6u);
-    const Vec2 starts[] = {{-20, H - 80}, {340, H - 100}, {340, H - 80}, {-20, H - 20}, {-20, H}, {-20, H + 20}};
+    const Vec2 starts[] = {{-20, H - 80}, {340, H - 100}, {340, H - 80},
+                           {-20, H - 20}, {-20, H},       {-20, H + 20}};
     for (SplineSprite* f : flyers) {
         ASSERT_GE(f->m_iIndex, 0);
         ASSERT_LT(f->m_iIndex, 6);
