@@ -3,9 +3,8 @@
 // pages (HelpView) and the cloud save or load confirmation (CloudPopup). Each is shown over the
 // map's popup background and swallows all touches while shown; closing one hands back to the map
 // (MapScene::HideBgPopupSpr for settings and game services, MapScene::HideCloudLoadPopup for the
-// cloud popup, MapScene::HideHelp for the help pages). Their contents are the switches, sign-in
-// buttons, pages and cloud levels of the settings, game-services and cloud screens; here they
-// keep what the map asks of them: shown, closed, the sign-in state and the busy flag.
+// cloud popup, MapScene::HideHelp for the help pages). They hold what the map reads and sets: shown
+// or closed, the sign-in state and the settings' busy flag.
 //
 // Made with one reference that the map takes over. Main thread only.
 #include "engine/core/Node.h"

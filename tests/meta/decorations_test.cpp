@@ -57,7 +57,8 @@ TEST_F(DecorationsTest, AFlyerFacesItsDirectionOfTravel) {
     };
     for (const auto& c : cases) {
         s->setPosition(c.to);
-        EXPECT_NEAR(std::fmod(s->getRotation() + 720.0f, 360.0f), std::fmod(c.rotation + 720.0f, 360.0f), 0.01f);
+        EXPECT_NEAR(std::fmod(s->getRotation() + 720.0f, 360.0f), std::fmod(c.rotation + 720.0f, 360.0f),
+                    0.01f);
     }
     const float before = s->getRotation();
     s->setPosition(100, 100);
