@@ -153,6 +153,11 @@ void DesktopScript::Step(double dt) {
 void DesktopScript::StepMap(MapScene* map) {
     if (!m_bReported) {
         m_bReported = true;
+        if (m_iLevel != 0) {
+            // Back on the map without an outcome: the level could not be loaded.
+            std::printf("level %d: not played\n", m_iLevel);
+            m_iLevel = 0;
+        }
         std::printf("map: level %d unlocked, gold %d\n", g_pDataMgr ? g_pDataMgr->unlockLevel : 0,
                     g_pDataMgr ? g_pDataMgr->GetGold() : 0);
         std::fflush(stdout);
@@ -177,6 +182,8 @@ void DesktopScript::StepMap(MapScene* map) {
         if (button->m_iLevel != level) continue;
         TapAt(WorldCentre(button));
         m_bTapped = true;
+        m_iLevel = level;
+        ++m_iPlayed;
         return;
     }
 }
@@ -235,7 +242,7 @@ void DesktopScript::StepPlay(GameScene* play) {
     if (!cleared && play->failPopupKind == 0 && !play->gameOverShown) return;  // its popup is still to come
     if (!m_bReported) {
         m_bReported = true;
-        ++m_iPlayed;
+        m_iLevel = 0;
         const int level = g_pDataMgr ? g_pDataMgr->playLevel : 0;
         const int stars = gm->GetStarCount();
         std::printf("level %d: %s, score %d, stars %d, moves %d of %d\n", level,

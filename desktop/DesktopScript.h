@@ -30,7 +30,8 @@ private:
     bool ScrollToCurrentLevel(MapScene* map);
 
     int m_iLevels;
-    int m_iPlayed = 0;
+    int m_iPlayed = 0;  // levels tapped on the map
+    int m_iLevel = 0;   // the level tapped last, until its outcome is known
     const ZoScene* m_pScene = nullptr;
     double m_fStill = 0.0;  // seconds the current screen has stood still
     bool m_bQuitting = false;
