@@ -120,6 +120,16 @@ TEST_F(MapViewTest, OnlyTheRowsOfTheWindowAreVisibleWhereverTheListStands) {
     ptest::touchMoved(0, start + Vec2(0, 200));
     ptest::touchEnded(0, start + Vec2(0, 200));
     EXPECT_EQ(visibleRows(view), range((200 - 10) / 78, (200 - 10) / 78 + show));
+    // A fling from near the end runs into the band and bounces back, through the setter too.
+    view->setContainerPosition(Vec2(0, 16458 - 40));
+    ptest::touchBegan(0, start);
+    ptest::touchMoved(0, start + Vec2(0, 30));
+    ptest::touchMoved(0, start + Vec2(0, 60));
+    ptest::touchEnded(0, start + Vec2(0, 60));
+    play(2.0);
+    EXPECT_EQ(view->getContentOffset().y, 16478) << "the container's bottom at the view's bottom";
+    const int first = (16478 - h - 10) / 78;
+    EXPECT_EQ(visibleRows(view), range(first, std::min(first + show, 210)));
 }
 
 TEST_F(MapViewTest, EachButtonShowsItsLook) {
