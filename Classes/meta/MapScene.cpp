@@ -55,6 +55,19 @@ engine::ui::Button* MakeButton(const char* image, const char* name,
     return button;
 }
 
+// Made on first use, when it also learns the sign-in state once; later changes arrive through
+// MapScene::GoogleSign.
+template <class Popup>
+void OpenSignInPopup(MapScene* scene, Popup*& slot) {
+    if (!slot) {
+        slot = new Popup(scene);
+        scene->addChild(slot, MapScene::kZPopup);
+        slot->release();
+        if (Services()) slot->GoogleSign(Services()->IsSign());
+    }
+    slot->StartShow();
+}
+
 }  // namespace
 
 MapScene::MapScene(int type, int argument) : ZoScene(type, argument), m_hSelf(this) {}
@@ -216,26 +229,14 @@ void MapScene::ClickOption(engine::Ref* sender) {
     if (s_bChangeScene) return;
     ClickSound(sender);
     ShowBgPopupSpr(true);
-    if (!m_pOptionPopup) {
-        m_pOptionPopup = new OptionPopup(this);
-        addChild(m_pOptionPopup, kZPopup);
-        m_pOptionPopup->release();
-        if (Services()) m_pOptionPopup->GoogleSign(Services()->IsSign());
-    }
-    m_pOptionPopup->StartShow();
+    OpenSignInPopup(this, m_pOptionPopup);
 }
 
 void MapScene::ClickGameCenter(engine::Ref* sender) {
     if (s_bChangeScene) return;
     ClickSound(sender);
     ShowBgPopupSpr(true);
-    if (!m_pGamecenterPopup) {
-        m_pGamecenterPopup = new GamecenterPopup(this);
-        addChild(m_pGamecenterPopup, kZPopup);
-        m_pGamecenterPopup->release();
-        if (Services()) m_pGamecenterPopup->GoogleSign(Services()->IsSign());
-    }
-    m_pGamecenterPopup->StartShow();
+    OpenSignInPopup(this, m_pGamecenterPopup);
 }
 
 void MapScene::ClickDaily(engine::Ref* sender) {
