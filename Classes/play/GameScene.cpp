@@ -101,7 +101,7 @@ void GameScene::HideClearWaterSpinePopup() {
 void GameScene::ShowFailPopup(int failKind) { failPopupKind = failKind; }
 
 void GameScene::HideFailPopup(int code) {
-    failPopupKind = 0;
+    failPopupKind = FAIL_NONE;
     if (code == 1) {
         if (GameManager::s_pGM) GameManager::s_pGM->ContinueGame();
         return;

@@ -57,7 +57,7 @@ public:
     Tutorial* m_pTutorial = nullptr;
 
     // What the popups not built yet were asked to show.
-    int failPopupKind = 0;  // 0: no fail popup
+    int failPopupKind = FAIL_NONE;
     bool gameOverShown = false;
     bool resultShown = false;
     int missionPopupsShown = 0;
