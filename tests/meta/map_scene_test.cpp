@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/MainQueue.h"
+#include "engine/ui/AssetLog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "frame/ActionBtn.h"
@@ -216,6 +217,20 @@ TEST_F(MapSceneTest, LeavingTheMapFreesItsSheetAndAnimations) {
     ASSERT_TRUE(runUntilSceneReady(SCENE_GAME));
     EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("map_on.png"), nullptr);
     EXPECT_EQ(Singleton<AnimatePacker>::getInstance()->getAnimate("spline_1"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapTest, EveryPictureTheMapNamesHasASample) {
+    MapScene* map = openMap(12);  // locked, current and cleared buttons, gift boxes, the banner
+    ASSERT_NE(map, nullptr);
+    engine::AssetLog::clear();
+    map->ChangeShadowScene(SCENE_MAP, 0);
+    ASSERT_TRUE(runUntilSceneReady(SCENE_MAP));
+    play(1.0);
+    EXPECT_EQ(engine::AssetLog::size(), 0u) << engine::AssetLog::describe();
 }
 
 }  // namespace
