@@ -14,6 +14,7 @@ struct DesktopOptions {
     int levels = 1;     // levels the scripted player plays before it quits from the map
     bool fast = false;  // frames back to back at a fixed step, not on the real clock
     bool help = false;
+    bool verbose = false;  // name missing or damaged packaged files as they are found
 };
 
 // False with `error` set for an unknown or malformed option.

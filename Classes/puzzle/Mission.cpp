@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/DataMgr.h"
+#include "data/Saturate.h"
 #include "puzzle/PuzzleEngine.h"
 #include "puzzle/PuzzleTypes.h"
 
@@ -31,8 +32,9 @@ void Mission::AddMission(int k, int i, int t) {
     if (k < MISSION_COLOR || k > MISSION_BOTTLE) return;
     int n = GetCollectIndex(k, i);
     if (n >= 0) {
-        target[n] += t;
-        remain[n] += t;
+        // A level file may repeat a goal any number of times.
+        target[n] = AddSaturated(target[n], t);
+        remain[n] = AddSaturated(remain[n], t);
     } else {
         if (count >= kMaxGoals) return;
         n = count++;
