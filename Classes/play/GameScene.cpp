@@ -100,6 +100,12 @@ void GameScene::HideClearWaterSpinePopup() {
 
 void GameScene::ShowFailPopup(int failKind) { failPopupKind = failKind; }
 
+void GameScene::ShowUseItem(GameStage* stage, Board* cell, int kind) {
+    useItemStage = stage;
+    useItemCell = cell;
+    useItemKind = kind;
+}
+
 void GameScene::HideFailPopup(int code) {
     failPopupKind = FAIL_NONE;
     if (code == 1) {
