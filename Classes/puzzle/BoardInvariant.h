@@ -5,7 +5,7 @@
 // levels add what a board at rest shows:
 //   Landed   nothing unstable or waiting for a drop; every piece landed and drawn in the board
 //            layer at its cell's centre (give or take the landing bounce);
-//   Settled  Landed, and every fillable cell filled;
+//   Settled  Landed, and every fillable cell that a piece could still reach filled;
 //   Scanned  no cell waiting for a match scan and no line of three left standing (what the player
 //            is handed, whose views may still be finishing a swing back, and where a level may leave
 //            cells that nothing can fill);

@@ -29,7 +29,6 @@ constexpr float kHintDelay = 5.0f;
 constexpr int kShuffleFlickers = 10;
 constexpr float kShuffleFlickerGap = 0.05f;
 constexpr int kShufflePasses = 100;
-constexpr int kBonusPhase = 6;
 
 bool IsSwitchableCell(Board* cell) { return cell && cell->panel && cell->panel->IsSwitchable(); }
 
@@ -342,7 +341,7 @@ void GameStage::StartShuffleEffect() {
 void GameStage::Shuffle() {
     auto fromBag = [this] { return GetRandomColorIndex(-1); };
     const bool bagColours = bagSize >= 1 && colourBag &&
-                            !(GameManager::s_pGM && GameManager::s_pGM->GetPlayState() == kBonusPhase);
+                            !(GameManager::s_pGM && GameManager::s_pGM->GetPlayState() == PHASE_BONUS);
     std::vector<int> last;
     for (int pass = 0; pass < kShufflePasses && possibleSwaps.empty(); ++pass) {
         const int start = bagCursor;
