@@ -1,6 +1,7 @@
 // Piece flow: falls, holes, portals, diagonal slides and spawning, driven pass by pass.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "play/PieceSprManager.h"
@@ -16,6 +17,15 @@ protected:
     void ScanNothing() {
         for (int x = 0; x < 9; ++x) {
             for (int y = 0; y < 9; ++y) At(x, y)->SetNeedMatchCheck(false);
+        }
+    }
+    // Loads board and runs check twice: with the top-right diagonal tried first, then the top-left.
+    void OnBothDiagonalOrders(const char* board, const std::function<void()>& check) {
+        for (bool rightFirst : {true, false}) {
+            SCOPED_TRACE(rightFirst ? "top-right first" : "top-left first");
+            Load(board);
+            Board::s_bRryRightFirst = rightFirst;
+            check();
         }
     }
     int Filled() {
@@ -293,10 +303,7 @@ constexpr const char* kOpposedDiagonals = R"(
 )";
 
 TEST_F(FlowTest, APieceNeverGoesBackIntoACellItLeftInTheSameDropPhase) {
-    for (bool rightFirst : {true, false}) {
-        SCOPED_TRACE(rightFirst ? "top-right first" : "top-left first");
-        Load(kOpposedDiagonals);
-        Board::s_bRryRightFirst = rightFirst;
+    OnBothDiagonalOrders(kOpposedDiagonals, [&] {
         GamePiece* piece = At(2, 5)->piece;
         ASSERT_TRUE(RunDrop());
         EXPECT_EQ(At(1, 4)->piece, piece);
@@ -307,7 +314,7 @@ TEST_F(FlowTest, APieceNeverGoesBackIntoACellItLeftInTheSameDropPhase) {
         ASSERT_TRUE(RunDrop());
         EXPECT_EQ(At(2, 5)->piece, piece);
         EXPECT_FALSE(At(1, 4)->IsFilled());
-    }
+    });
 }
 
 // The same pair, each with a second diagonal top: the rising column 3 feeds (2, 5); the column at
@@ -326,16 +333,13 @@ constexpr const char* kOpposedDiagonalsFed = R"(
 )";
 
 TEST_F(FlowTest, OpposedDiagonalFlowsWithOtherSourcesFillBothCells) {
-    for (bool rightFirst : {true, false}) {
-        SCOPED_TRACE(rightFirst ? "top-right first" : "top-left first");
-        Load(kOpposedDiagonalsFed);
-        Board::s_bRryRightFirst = rightFirst;
+    OnBothDiagonalOrders(kOpposedDiagonalsFed, [&] {
         GamePiece* piece = At(2, 5)->piece;
         ASSERT_TRUE(RunDrop());
         EXPECT_EQ(At(1, 4)->piece, piece);
         EXPECT_TRUE(At(2, 5)->IsFilled());
         for (int y = 0; y < 5; ++y) EXPECT_TRUE(At(3, y)->IsFilled()) << y;
-    }
+    });
 }
 
 // (1, 5) feeds two cells: (1, 4) below it and (2, 5) beside it, which flows right. A refill of
@@ -354,10 +358,7 @@ constexpr const char* kSplitFlow = R"(
 )";
 
 TEST_F(FlowTest, ACellFeedingTwoLeavesNoPieceInTheMiddleOfItsFall) {
-    for (bool rightFirst : {true, false}) {
-        SCOPED_TRACE(rightFirst ? "top-right first" : "top-left first");
-        Load(kSplitFlow);
-        Board::s_bRryRightFirst = rightFirst;
+    OnBothDiagonalOrders(kSplitFlow, [&] {
         ASSERT_TRUE(RunDrop());
         ExpectConsistent(BoardCheck::Settled);
         // Every piece can be hit again.
@@ -368,7 +369,7 @@ TEST_F(FlowTest, ACellFeedingTwoLeavesNoPieceInTheMiddleOfItsFall) {
                 }
             }
         }
-    }
+    });
 }
 
 TEST_F(FlowTest, AFallThatNoCellTakesOnLandsWhereItIs) {
@@ -418,13 +419,10 @@ constexpr const char* kEntranceRound = R"(
 )";
 
 TEST_F(FlowTest, APieceThatPassedThroughAPortalDoesNotComeRoundAgain) {
-    for (bool rightFirst : {true, false}) {
-        SCOPED_TRACE(rightFirst ? "top-right first" : "top-left first");
-        Load(kEntranceRound);
-        Board::s_bRryRightFirst = rightFirst;
+    OnBothDiagonalOrders(kEntranceRound, [&] {
         ASSERT_TRUE(RunDrop());
         ASSERT_TRUE(RunDrop());  // a new drop phase may move each piece once more, and ends too
-    }
+    });
 }
 
 struct EdgeCase {
