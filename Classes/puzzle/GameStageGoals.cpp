@@ -120,8 +120,7 @@ bool GameStage::IsSpawnTrusere(int t) {
 }
 
 // ---- Effect requests of the powers ---------------------------------------------------------------
-// The effect views come with the board effects; the requests change nothing on the board.
-
+// None draws a view here, and none changes the board.
 void GameStage::ShowEffectHorizontal(PT*, int) {}
 void GameStage::ShowEffectVertical(PT*, int) {}
 void GameStage::ShowEffectCross(PT*, int) {}
