@@ -67,6 +67,8 @@ const char* DesktopUsage() {
            "  --locale LOCALE     the device locale (default en)\n"
            "  --frames N          give up after N frames, 0 for no limit (default 3600)\n"
            "  --size WxH          the frame in pixels (default 640x960)\n"
+           "  --levels N          levels the player plays before it quits from the map (default 1)\n"
+           "  --fast              frames back to back, each one frame interval long, not on the clock\n"
            "  --verbose           name missing or damaged packaged files as they are found\n"
            "  --window            play in a window: mouse as a finger, Escape or Backspace as back,\n"
            "                      sound on; no frame limit unless --frames is given\n"
@@ -82,6 +84,10 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             options->help = true;
+            continue;
+        }
+        if (arg == "--fast") {
+            options->fast = true;
             continue;
         }
         if (arg == "--verbose") {
@@ -138,6 +144,13 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
                 options->shotFrames.push_back(frame);
                 at = comma + 1;
             }
+        } else if (arg == "--levels") {
+            long levels = 0;
+            if (!ParseWhole(value, 0, 100000, &levels)) {
+                *error = "--levels takes a whole number of levels, not " + std::string(value);
+                return false;
+            }
+            options->levels = static_cast<int>(levels);
         } else if (arg == "--size") {
             if (!ParseSize(value, &options->width, &options->height)) {
                 *error =

@@ -1,9 +1,10 @@
 // tovanis: the desktop host. It plays the phone's host side: it loads the game (the library
 // entry), makes the view, launches the application, runs frames, prints each scene change, and
 // answers the game's consent request as told. Three ways to run:
-// - headless (the default): the real clock; a scripted player agrees to the terms when asked and
-//   leaves through the title's quit popup, so a run ends the way a player ends the app: through
-//   the game's own quit path, with every save on disk;
+// - headless (the default): the real clock (or frames back to back with --fast); a scripted player
+//   agrees to the terms when asked, goes from the title to the map, plays the current level
+//   `--levels` times (one line per outcome) and leaves through the map's quit popup, so a run ends
+//   the way a player ends the app: through the game's own quit path, with every save on disk;
 // - --shots DIR: the same player, headless, on fixed 1/60 s frames without waiting; the painted
 //   frame goes to a PNG whenever a new screen has come in and at each frame of --shot-at;
 // - --window: the painted frame in a window on the real clock, sound through the default device,
@@ -191,7 +192,7 @@ int main(int argc, char** argv) {
         // A person in the window plays as long as they like; the scripted player has a limit.
         const long frameLimit = window && !options.frameLimitGiven ? 0 : options.frameLimit;
 
-        DesktopScript player;
+        DesktopScript player(options.levels);
         const engine::Scene* shown = nullptr;
         bool quitting = false;
         bool sceneShotDue = false;
@@ -200,8 +201,9 @@ int main(int argc, char** argv) {
         for (long frame = 0; frameLimit == 0 || frame < frameLimit; ++frame) {
             const int64_t start = env->monotonicMicros();
             // A stall (a debugger, a busy machine) must not turn into one huge step.
-            double dt = std::min(0.1, static_cast<double>(start - last) / 1e6);
-            if (shots) dt = engine::kFrameInterval;
+            const bool fixedStep = options.fast || shots;
+            const double dt =
+                fixedStep ? frameMicros / 1e6 : std::min(0.1, static_cast<double>(start - last) / 1e6);
             last = start;
             if (window && !window->Pump(director) && !quitting) {
                 quitting = true;
@@ -235,9 +237,9 @@ int main(int argc, char** argv) {
                 player.Step(dt);
             }
             // Shots step the game's clock without waiting for the wall clock, but the save writers
-            // run on it: a millisecond a frame lets them keep up.
+            // run on it: a millisecond a frame lets them keep up. --fast does not wait at all.
             const int64_t spent = env->monotonicMicros() - start;
-            const int64_t due = shots ? 1000 : frameMicros;
+            const int64_t due = shots ? 1000 : options.fast ? 0 : frameMicros;
             if (spent < due) env->sleepMicros(due - spent);
         }
         if (status != 0) std::fprintf(stderr, "tovanis: gave up after %ld frames\n", frameLimit);

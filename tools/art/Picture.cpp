@@ -307,7 +307,12 @@ Style DefaultStyle(const std::string& path, int width, int height) {
         st.gloss = false;
         st.pattern = "none";
     }
-    if (width >= 32 && height >= 16) st.text = ShortName(path);
+    // Backdrops carry the screen's own labels, so they get no words of their own.
+    bool backdrop = false;
+    for (const char* w : {"bg", "top", "bottom", "banner", "panel", "popup", "back", "frame"})
+        backdrop = backdrop || Has(words, w);
+    backdrop = backdrop || path.find("9bg") != std::string::npos;
+    if (width >= 32 && height >= 16 && !backdrop) st.text = ShortName(path);
     return st;
 }
 
