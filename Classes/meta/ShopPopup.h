@@ -18,8 +18,11 @@ public:
     void ClickClose(engine::Ref* sender);
     void UpdateShowGold(int gold) { m_iShowGold = gold; }
     bool IsBusy() const { return false; }
+    // The free-gold bar is offered (true) or taken away while a video's coins fly (false).
+    void SetShowRewardBtn(bool show) { m_bShowRewardBtn = show; }
 
     ZoScene* m_pScene;
     int m_iPopupType = 0;
     int m_iShowGold = 0;
+    bool m_bShowRewardBtn = true;
 };

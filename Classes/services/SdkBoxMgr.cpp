@@ -36,3 +36,6 @@ void SdkBoxMgr::ShowHomeBannerAd() {}
 void SdkBoxMgr::HideHomeBannerAd() {}
 void SdkBoxMgr::ShowQuitBannerAd() {}
 void SdkBoxMgr::HideQuitBannerAd() {}
+void SdkBoxMgr::LoadMapInterstitialAd() {}
+void SdkBoxMgr::LoadClearInterstitialAd() {}
+bool SdkBoxMgr::ShowClearInterstitialAd() { return false; }

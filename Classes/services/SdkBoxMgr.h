@@ -34,6 +34,10 @@ public:
     void HideHomeBannerAd();
     void ShowQuitBannerAd();
     void HideQuitBannerAd();
+    void LoadMapInterstitialAd();
+    void LoadClearInterstitialAd();
+    // The level-end interstitial; true when it was shown (false without the ad manager).
+    bool ShowClearInterstitialAd();
 
     static SdkBoxMgr* s_pSdkBoxMgr;  // null until the services start
     // The document of the last successful cloud read, or null; owned here.

@@ -9,6 +9,7 @@
 #include "engine/core/View.h"
 #include "engine/os/Env.h"
 #include "play/GameScene.h"
+#include "play/ResultPopup.h"
 #include "puzzle/Board.h"
 #include "puzzle/BoardPanel.h"
 #include "puzzle/GamePiece.h"
@@ -148,7 +149,7 @@ PlayResult PlayDriver::Play(int maxFrames) {
     PlayResult result;
     GameManager* gm = controller();
     result.ended = Ended();
-    result.cleared = scene_->resultShown;
+    result.cleared = scene_->m_pResultPopup != nullptr;
     result.failKind = gm ? gm->failKind : 0;
     result.usedMove = gm ? gm->usedMove : 0;
     result.totalMove = gm ? gm->totalMove : 0;
