@@ -54,7 +54,8 @@ FailPopup::FailPopup(GameScene* owner, int kind) : scene(owner), failKind(kind) 
     }
 
     const engine::Size size = background->getContentSize();
-    closeButton = ScaleBtn2::create(nullptr, "popup/btn_x.png", [this](engine::Ref* s) { ClickClose(s); }, true, 16.0f);
+    closeButton = ScaleBtn2::create(
+        nullptr, "popup/btn_x.png", [this](engine::Ref* s) { ClickClose(s); }, true, 16.0f);
     closeButton->setName("close");
     closeButton->setPosition(size.width - 5.0f, size.height - 5.0f);
     background->addChild(closeButton);
@@ -97,7 +98,8 @@ void FailPopup::BuildOffer() {
     goldLabel->setPosition(102.0f, barHeight * 0.5f);
     bar->addChild(goldLabel);
 
-    engine::Label* offer = playui::CreateText(playui::LongText(kTextOffer), 12.0f, engine::Size(240.0f, 54.0f));
+    engine::Label* offer =
+        playui::CreateText(playui::LongText(kTextOffer), 12.0f, engine::Size(240.0f, 54.0f));
     offer->setPosition(size.width * 0.5f, 165.0f);
     background->addChild(offer);
 
@@ -107,8 +109,8 @@ void FailPopup::BuildOffer() {
     if (GameManager::s_iContinueCount >= 2) AddContinueItem(kItemRainbow);
     ShowContinueItem();
 
-    continueButton =
-        ScaleBtn2::create(nullptr, "popup/btn_exit.png", [this](engine::Ref* s) { ClickContinue(s); }, true, 16.0f);
+    continueButton = ScaleBtn2::create(
+        nullptr, "popup/btn_exit.png", [this](engine::Ref* s) { ClickContinue(s); }, true, 16.0f);
     continueButton->setName("continue");
     continueButton->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
     continueButton->setPosition(size.width * 0.5f, 23.0f);
@@ -154,7 +156,9 @@ std::string FailPopup::GetContinueItemFile(int item) {
     }
 }
 
-float FailPopup::GetFailPopupFontSize(int language) { return language == 9 || language == 24 ? 12.0f : 16.0f; }
+float FailPopup::GetFailPopupFontSize(int language) {
+    return language == 9 || language == 24 ? 12.0f : 16.0f;
+}
 
 void FailPopup::AddContinueItem(int item) {
     if (itemCount >= kMaxItems) return;

@@ -47,13 +47,14 @@ GameOverPopup::GameOverPopup(GameScene* owner, int) : scene(owner) {
         checkButtons[i] = box;
     }
 
-    replayButton = ScaleBtn2::create(playui::ShortText(31), "popup/btn_exit.png",
-                                     [this](engine::Ref* s) { ClickReplay(s); }, true, 16.0f);
+    replayButton = ScaleBtn2::create(
+        playui::ShortText(31), "popup/btn_exit.png", [this](engine::Ref* s) { ClickReplay(s); }, true, 16.0f);
     replayButton->setName("replay");
     replayButton->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
     replayButton->setPosition(size.width * 0.5f, 23.0f);
     background->addChild(replayButton);
-    closeButton = ScaleBtn2::create(nullptr, "popup/btn_x.png", [this](engine::Ref* s) { ClickClose(s); }, true, 24.0f);
+    closeButton = ScaleBtn2::create(
+        nullptr, "popup/btn_x.png", [this](engine::Ref* s) { ClickClose(s); }, true, 24.0f);
     closeButton->setName("close");
     closeButton->setPosition(size.width - 5.0f, size.height - 5.0f);
     background->addChild(closeButton);

@@ -35,15 +35,17 @@ MissionPopup::MissionPopup(GameScene* owner) : scene(owner) {
 
 void MissionPopup::OpenReady(Mission* mission) {
     const int kind = g_pDataMgr ? g_pDataMgr->GetBtnMission(playui::PlayLevel()) : 0;
-    engine::Label* goal = playui::CreateText(playui::LongText(kGoalTextFirst + kind), 16.0f, engine::Size(320.0f, 40.0f));
+    engine::Label* goal =
+        playui::CreateText(playui::LongText(kGoalTextFirst + kind), 16.0f, engine::Size(320.0f, 40.0f));
     goal->setName("goal");
     goal->enableOutline(engine::Color4B(134, 105, 19, 255), 1);
     goal->setPosition(160.0f, 70.0f);
     addChild(goal);
     const int n = mission ? std::min(mission->count, Mission::kMaxGoals) : 0;
     for (int i = 0; i < n; ++i) {
-        const char* file = g_pDataMgr ? g_pDataMgr->GetMissionSpriteFileName(mission->kind[i], mission->image[i])
-                                      : "unknownp.png";
+        const char* file = g_pDataMgr
+                               ? g_pDataMgr->GetMissionSpriteFileName(mission->kind[i], mission->image[i])
+                               : "unknownp.png";
         engine::Sprite* icon = engine::Sprite::create(file);
         icon->setName("mission");
         icon->setPosition(sIconX(i, n), 34.0f);

@@ -48,23 +48,28 @@ PausePopup::PausePopup(GameScene* owner) : scene(owner) {
     setPosition(g_WinCenter);
     background = playui::CreatePanelBackground(this, "popup/bg_popup_b.png", engine::Size(250.0f, 304.0f));
 
-    musicToggle = engine::MenuItemToggle::createWithCallback([this](engine::Ref* sender) { ClickBgm(sender); },
-                                                             {SwitchItem("popup/bgm_on.png"), SwitchItem("popup/bgm_off.png")});
+    musicToggle = engine::MenuItemToggle::createWithCallback(
+        [this](engine::Ref* sender) { ClickBgm(sender); },
+        {SwitchItem("popup/bgm_on.png"), SwitchItem("popup/bgm_off.png")});
     musicToggle->setName("music");
     musicToggle->setPosition(89.0f, 275.0f);
-    effectsToggle = engine::MenuItemToggle::createWithCallback([this](engine::Ref* sender) { ClickFx(sender); },
-                                                               {SwitchItem("popup/fx_on.png"), SwitchItem("popup/fx_off.png")});
+    effectsToggle = engine::MenuItemToggle::createWithCallback(
+        [this](engine::Ref* sender) { ClickFx(sender); },
+        {SwitchItem("popup/fx_on.png"), SwitchItem("popup/fx_off.png")});
     effectsToggle->setName("effects");
     effectsToggle->setPosition(191.0f, 275.0f);
     engine::Menu* menu = engine::Menu::create({musicToggle, effectsToggle});
     menu->setPosition(engine::Vec2::ZERO);
     background->addChild(menu);
 
-    quitButton = AddButton(background, 24, "popup/btn_exit.png", 206.0f, [this](engine::Ref* s) { ClickQuit(s); });
+    quitButton =
+        AddButton(background, 24, "popup/btn_exit.png", 206.0f, [this](engine::Ref* s) { ClickQuit(s); });
     quitButton->setName("quit");
-    retryButton = AddButton(background, 36, "popup/btn_popup.png", 137.0f, [this](engine::Ref* s) { ClickRetry(s); });
+    retryButton =
+        AddButton(background, 36, "popup/btn_popup.png", 137.0f, [this](engine::Ref* s) { ClickRetry(s); });
     retryButton->setName("retry");
-    resumeButton = AddButton(background, 25, "popup/btn_popup.png", 68.0f, [this](engine::Ref* s) { ClickResume(s); });
+    resumeButton =
+        AddButton(background, 25, "popup/btn_popup.png", 68.0f, [this](engine::Ref* s) { ClickResume(s); });
     resumeButton->setName("resume");
 
     popuptouch::SwallowWhileShown(this);

@@ -41,10 +41,12 @@ engine::Label* CreateGoldLabel(const std::string& text, float size) {
 }
 
 engine::Label* CreateText(const std::string& text, float size, const engine::Size& box) {
-    return ZoScene::sCreateLabel(text, size, box, engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    return ZoScene::sCreateLabel(text, size, box, engine::TextHAlignment::CENTER,
+                                 engine::TextVAlignment::CENTER);
 }
 
-engine::Sprite* CreatePanelBackground(engine::Node* popup, const std::string& image, const engine::Size& panel) {
+engine::Sprite* CreatePanelBackground(engine::Node* popup, const std::string& image,
+                                      const engine::Size& panel) {
     engine::Sprite* background = engine::Sprite::create(image);
     background->setName("background");
     popup->addChild(background);

@@ -39,6 +39,7 @@ engine::Label* CreateGoldLabel(const std::string& text, float size);
 engine::Label* CreateText(const std::string& text, float size, const engine::Size& box = engine::Size::ZERO);
 // The background image with a nine-slice panel (insets 19, 19, 2, 2) of `panel` points centred on
 // it; the background is the popup's only direct child.
-engine::Sprite* CreatePanelBackground(engine::Node* popup, const std::string& image, const engine::Size& panel);
+engine::Sprite* CreatePanelBackground(engine::Node* popup, const std::string& image,
+                                      const engine::Size& panel);
 
 }  // namespace playui

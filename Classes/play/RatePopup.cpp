@@ -25,14 +25,15 @@ RatePopup::RatePopup(GameScene* owner) : scene(owner) {
     request->setPosition(size.width * 0.5f, 130.0f);
     background->addChild(request);
 
-    rateButton = ScaleBtn2::create(playui::ShortText(27), "popup/btn_exit.png",
-                                   [this](engine::Ref* s) { ClickRate(s); }, true,
-                                   GetRatePopupFontSize(playui::Language()));
+    rateButton = ScaleBtn2::create(
+        playui::ShortText(27), "popup/btn_exit.png", [this](engine::Ref* s) { ClickRate(s); }, true,
+        GetRatePopupFontSize(playui::Language()));
     rateButton->setName("rate");
     rateButton->setPosition(size.width * 0.5f, 70.0f);
     background->addChild(rateButton);
 
-    closeButton = ScaleBtn2::create(nullptr, "popup/btn_x.png", [this](engine::Ref* s) { ClickClose(s); }, true, 24.0f);
+    closeButton = ScaleBtn2::create(
+        nullptr, "popup/btn_x.png", [this](engine::Ref* s) { ClickClose(s); }, true, 24.0f);
     closeButton->setName("close");
     closeButton->setPosition(size.width - 5.0f, size.height - 5.0f);
     background->addChild(closeButton);

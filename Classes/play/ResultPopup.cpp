@@ -80,10 +80,9 @@ void GoldBox::IdleAction(float t) {
         cycleCount += 1;
         next = 0.1f - 0.02f * float(cycleCount);
     }
-    runAction(engine::Sequence::create(engine::ScaleTo::create(t, 0.65f, 0.7f),
-                                       engine::ScaleTo::create(2.0f * t, 0.65f, 0.6f),
-                                       engine::ScaleTo::create(t, 0.65f, 0.65f),
-                                       Call([this, next] { IdleAction(next); })));
+    runAction(engine::Sequence::create(
+        engine::ScaleTo::create(t, 0.65f, 0.7f), engine::ScaleTo::create(2.0f * t, 0.65f, 0.6f),
+        engine::ScaleTo::create(t, 0.65f, 0.65f), Call([this, next] { IdleAction(next); })));
 }
 
 void GoldBox::OpenAction() {
@@ -172,7 +171,8 @@ void ResultPopup::BuildLayout() {
     scoreLabel->setPosition(size.width * 0.5f, 178.0f);
     background->addChild(scoreLabel);
 
-    mapButton = IconButton("popup/btn_option.png", "popup/worldmap.png", [this](engine::Ref* s) { ClickClose(s); });
+    mapButton =
+        IconButton("popup/btn_option.png", "popup/worldmap.png", [this](engine::Ref* s) { ClickClose(s); });
     mapButton->setName("map");
     mapButton->setPosition(47.0f, 80.0f);
     background->addChild(mapButton);
@@ -182,8 +182,8 @@ void ResultPopup::BuildLayout() {
     replayButton->setPosition(128.0f, 80.0f);
     background->addChild(replayButton);
 
-    nextButton =
-        ScaleBtn2::create(nullptr, "popup/btn_next.png", [this](engine::Ref* s) { ClickNext(s); }, false, 16.0f);
+    nextButton = ScaleBtn2::create(
+        nullptr, "popup/btn_next.png", [this](engine::Ref* s) { ClickNext(s); }, false, 16.0f);
     nextButton->setName("next");
     nextButton->setPosition(226.0f, 80.0f);
     const float buttonMid = nextButton->getContentSize().height * 0.5f;
@@ -223,8 +223,8 @@ void ResultPopup::BuildLayout() {
     offer->setPosition(48.0f, 12.0f);
     offer->setTextColor(engine::Color4B(255, 199, 0, 255));
     bar->addChild(offer);
-    freeButton =
-        ScaleBtn2::create(nullptr, "popup/free_button.png", [this](engine::Ref* s) { ClickReward(s); }, false, 16.0f);
+    freeButton = ScaleBtn2::create(
+        nullptr, "popup/free_button.png", [this](engine::Ref* s) { ClickReward(s); }, false, 16.0f);
     freeButton->setName("free");
     freeButton->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
     freeButton->setPosition(barSize.width - 2.0f, barSize.height * 0.5f - 1.0f);
@@ -289,7 +289,8 @@ void ResultPopup::RecordClear() {
     if (!g_pDataMgr) return;
 
     // Step 7, the clear itself.
-    g_pDataMgr->ClearLevel(level, score, stars, gm ? gm->remainAtClear : 0, true, GameManager::s_iContinueCount);
+    g_pDataMgr->ClearLevel(level, score, stars, gm ? gm->remainAtClear : 0, true,
+                           GameManager::s_iContinueCount);
 
     // Steps 8 and 9, achievements and leaderboards.
     const int totalStars = g_pDataMgr->totalStar;
@@ -359,7 +360,8 @@ void ResultPopup::EffectStar(int star) {
     engine::ParticleSystemQuad* sparkle = scene->StartParticle("particle/p_reward_star.plist");
     sparkle->setPosition(71.0f + 70.0f * float(star), 265.0f + 16.0f * float(star % 2));
     background->addChild(sparkle);
-    sparkle->runAction(engine::Sequence::create(engine::DelayTime::create(0.8f), engine::RemoveSelf::create()));
+    sparkle->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.8f), engine::RemoveSelf::create()));
 }
 
 void ResultPopup::StartShakeAction() { runAction(Shake::create(0.3f, 2.0f, 5.0f)); }
@@ -386,13 +388,14 @@ void ResultPopup::updateScrollingNumber(int value) {
 
 void ResultPopup::EndOpenGoldBox() {
     playui::PlaySfx(SOUND_GOLD);
-    engine::Node* burst = scene ? static_cast<engine::Node*>(scene->StartParticle("particle/p_open_box.plist"))
-                                : engine::Node::create();
+    engine::Node* burst = scene
+                              ? static_cast<engine::Node*>(scene->StartParticle("particle/p_open_box.plist"))
+                              : engine::Node::create();
     burst->setPosition(84.0f, 136.0f);
     background->addChild(burst);
     burst->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), Call([this] {
-                                                  engine::Label* label =
-                                                      playui::CreateText("+ " + std::to_string(boxGold), 12.0f);
+                                                  engine::Label* label = playui::CreateText(
+                                                      "+ " + std::to_string(boxGold), 12.0f);
                                                   label->setName("box_gold");
                                                   label->setTextColor(engine::Color4B(255, 116, 41, 255));
                                                   label->setPosition(180.0f, 136.0f);

@@ -74,8 +74,12 @@ PlayDriver::PlayDriver(engine::Node* host, const LevelScript& level) {
     if (!scene_->controller) scene_->ClickReset();
 }
 
+PlayDriver::PlayDriver(GameScene* running) : scene_(running), ownsScene_(false) {
+    Board::s_bRryRightFirst = true;
+}
+
 PlayDriver::~PlayDriver() {
-    if (scene_) scene_->removeFromParentAndCleanup(true);
+    if (scene_ && ownsScene_) scene_->removeFromParentAndCleanup(true);
 }
 
 GameManager* PlayDriver::controller() const { return scene_->controller; }
