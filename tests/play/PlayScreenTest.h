@@ -59,7 +59,8 @@ protected:
     }
     // The banner has gone and the player may move.
     void UntilIdle() {
-        ASSERT_TRUE(RunUntil([this] { return gm() && gm()->IsReset() && gm()->turnStateType == GM_IDLE; }, 900));
+        ASSERT_TRUE(
+            RunUntil([this] { return gm() && gm()->IsReset() && gm()->turnStateType == GM_IDLE; }, 900));
     }
     int Effects(const char* file) { return audio.count(ptest::AudioOp::PlayEffect, file); }
 };

@@ -13,9 +13,9 @@
 #include "play/MissionPopup.h"
 #include "play/PausePopup.h"
 #include "play/PlayPopups.h"
+#include "play/PlayScreenTest.h"
 #include "play/RatePopup.h"
 #include "play/ResultPopup.h"
-#include "play/PlayScreenTest.h"
 #include "support/Inject.h"
 
 namespace playtest {
@@ -24,7 +24,7 @@ namespace {
 class BackKeyLadder : public PlayScreenTest {};
 
 struct Rung {
-    std::string up;                               // what is on screen
+    std::string up;                 // what is on screen
     std::function<void()> arrange;  // puts it there
     std::function<void()> check;    // what the key did
 };

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Label.h"
 #include "engine/ui/MenuItem.h"
 #include "frame/ScaleBtn2.h"
 #include "frame/ScreenGlobals.h"
-#include "puzzle/Mission.h"
-#include "engine/ui/Label.h"
 #include "frame/ZoSound.h"
 #include "play/MissionPopup.h"
 #include "play/PausePopup.h"
 #include "play/PlayScreenTest.h"
+#include "puzzle/Mission.h"
 #include "support/Inject.h"
 
 namespace playtest {
@@ -28,7 +28,8 @@ TEST_F(Banner, MissionIconsSpreadAroundTheBannersMiddle) {
     // Icons 60 apart, centred on x 160.
     const Case cases[] = {{1, {160}}, {2, {130, 190}}, {3, {100, 160, 220}}, {4, {70, 130, 190, 250}}};
     for (const Case& c : cases) {
-        for (int i = 0; i < c.n; ++i) EXPECT_FLOAT_EQ(MissionPopup::sIconX(i, c.n), c.xs[i]) << c.n << " " << i;
+        for (int i = 0; i < c.n; ++i)
+            EXPECT_FLOAT_EQ(MissionPopup::sIconX(i, c.n), c.xs[i]) << c.n << " " << i;
     }
 }
 
