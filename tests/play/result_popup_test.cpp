@@ -52,9 +52,17 @@ TEST(StarGold, OnlyStarsBeyondTheBestPay) {
         int best, stars, gold;
     };
     // The first, second and third star are worth 2, 3 and 5.
-    const Case cases[] = {{0, 3, 10}, {0, 1, 2}, {1, 3, 8}, {2, 3, 5}, {3, 3, 0}, {2, 1, 0},
+    const Case cases[] = {{0, 3, 10},
+                          {0, 1, 2},
+                          {1, 3, 8},
+                          {2, 3, 5},
+                          {3, 3, 0},
+                          {2, 1, 0},
                           // Stored or reported values off the table are held to it.
-                          {-4, 2, 5}, {0, 9, 10}, {7, 3, 0}, {1, -2, 0}};
+                          {-4, 2, 5},
+                          {0, 9, 10},
+                          {7, 3, 0},
+                          {1, -2, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(ResultPopup::sStarGold(c.best, c.stars), c.gold) << c.best << " -> " << c.stars;
     }
