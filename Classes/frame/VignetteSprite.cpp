@@ -70,6 +70,7 @@ void VignetteSprite::SetStageShadow(std::function<void()> callback, float delay)
                                    RemoveSelf::create(true)));
         return;
     }
+    if (changeSerial < 0) changeSerial = ZoScene::s_iChangeSerial;
     setRadius(kRadiusClosed);
     setResolution(1.0f);
     runAction(Sequence::create(DelayTime::create(delay > 0.0f ? delay : 0.0f),
@@ -78,7 +79,11 @@ void VignetteSprite::SetStageShadow(std::function<void()> callback, float delay)
                                CallFunc::create([this] { EndStageShadow(); }), RemoveSelf::create(true)));
 }
 
-void VignetteSprite::EndStageShadow() { ZoScene::s_bChangeScene = false; }
+// A change accepted since this scene was built (a failed level load returning to the map) keeps
+// its guard until its own opening ends.
+void VignetteSprite::EndStageShadow() {
+    if (changeSerial < 0 || changeSerial == ZoScene::s_iChangeSerial) ZoScene::s_bChangeScene = false;
+}
 
 void VignetteSprite::setResolution(float factor) {
     resolution =

@@ -5,7 +5,8 @@
 //
 // Closing (with a callback): 0.7 to -2 in 0.4 s, -2 to -10 in 0.2 s, a fixed 0.1 s pause, the
 // callback, then the overlay removes itself. Opening (without): a pause of `delay`, -10 to -2 in
-// 0.2 s, -2 to 0.7 in 0.4 s, EndStageShadow (the scene-change guard clears), then it removes itself.
+// 0.2 s, -2 to 0.7 in 0.4 s, EndStageShadow (the scene-change guard clears, unless a later change
+// has set it since), then it removes itself.
 // Without a shader (the program could not be built) both sequences still run.
 //
 // When the graphics context is rebuilt (event "event_renderer_recreated") the overlay reloads its
@@ -29,7 +30,7 @@ public:
 
     // Closing with a callback, opening without one.
     void SetStageShadow(std::function<void()> callback, float delay);
-    // Clears ZoScene::s_bChangeScene.
+    // Clears ZoScene::s_bChangeScene while changeSerial is still the latest change.
     void EndStageShadow();
 
     // resolution = g_WinSize x factor x (g_fScaleFactorX, g_fScaleFactorY), sent to the shader.
@@ -39,6 +40,9 @@ public:
     void LoadVignetteShader();
 
     engine::Size resolution;
+    // The change (ZoScene::s_iChangeSerial) whose guard the opening clears; -1: the latest change
+    // when the opening starts.
+    int changeSerial = -1;
 
 private:
     VignetteSprite() = default;

@@ -25,9 +25,11 @@
 
 ZoScene* ZoScene::s_pNowScene = nullptr;
 bool ZoScene::s_bChangeScene = false;
+int ZoScene::s_iChangeSerial = 0;
 bool ZoScene::s_bShowAdmobMap = false;
 
-ZoScene::ZoScene(int type, int argument) : m_iSceneType(type), m_iSceneParam(argument) {
+ZoScene::ZoScene(int type, int argument)
+    : m_iSceneType(type), m_iSceneParam(argument), m_iChangeSerial(s_iChangeSerial) {
     if (s_pNowScene) s_pNowScene->release();
     s_pNowScene = this;
 }
@@ -122,6 +124,7 @@ void ZoScene::ChangeShadowScene(int type, int argument) {
     // Checked before the guard is set: a type that builds nothing would leave it set for ever.
     if (type < SCENE_GDPR || type > SCENE_GAME) return;
     s_bChangeScene = true;
+    s_iChangeSerial += 1;
 
     // Off the stage (not yet entered, or gone) there is nothing to close over: change at once.
     VignetteSprite* vignette = isRunning() ? VignetteSprite::create(g_WinSize) : nullptr;
@@ -158,9 +161,10 @@ void ZoScene::ChangeScene(int type, int argument) {
 void ZoScene::StartOpeningVignette() {
     VignetteSprite* vignette = VignetteSprite::create(g_WinSize);
     if (!vignette) {
-        s_bChangeScene = false;
+        if (m_iChangeSerial == s_iChangeSerial) s_bChangeScene = false;
         return;
     }
+    vignette->changeSerial = m_iChangeSerial;
     addChild(vignette, kZVignette);
     vignette->SetStageShadow(nullptr, 0.1f);
 }
@@ -178,6 +182,7 @@ void ZoScene::HideQuitPopup(int keepPlaying) {
     if (keepPlaying != 0) return;
 
     s_bChangeScene = true;
+    s_iChangeSerial += 1;
     // The player's switches go to disk with the quit, so a first run leaves its settings file.
     if (g_pDataMgr) g_pDataMgr->SaveSettingFile();
     engine::env()->keyValueStore()->flush();

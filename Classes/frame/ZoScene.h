@@ -14,7 +14,9 @@
 //
 // The guard s_bChangeScene: set by an accepted change and by the quit; cleared when the next
 // scene's opening vignette ends (VignetteSprite::EndStageShadow). While it is set every click
-// handler, back-key step and popup step returns at once.
+// handler, back-key step and popup step returns at once. Each accepted change and the quit take a
+// new number (s_iChangeSerial); an opening's end clears the guard only while the change that built
+// its scene is still the latest, so the end of one change never clears the guard of the next.
 //
 // Main thread only.
 #include <cstdint>
@@ -118,8 +120,9 @@ public:
     void ChangeScene(int type, int argument);
     // Reloads the current scene (a new language).
     void ChangeLanguage();
-    // The opening vignette of a scene that was changed to (at z 12); its end clears the guard,
-    // at once when there is no overlay.
+    // The opening vignette of a scene that was changed to (at z 12); its end clears the guard of
+    // the change that built this scene (at once when there is no overlay), and leaves alone the
+    // guard of a later change.
     void StartOpeningVignette();
 
     // ---- Gold counter ----
@@ -169,6 +172,7 @@ public:
     // ---- State ----
     int m_iSceneType;
     int m_iSceneParam;
+    int m_iChangeSerial;                        // s_iChangeSerial when this scene was built
     ParticleManager* m_pParticleMgr = nullptr;  // owned
     ShopPopup* m_pShopPopup = nullptr;
     DailyPopup* m_pDailyPopup = nullptr;
@@ -188,6 +192,8 @@ public:
 
     static ZoScene* s_pNowScene;
     static bool s_bChangeScene;
+    // Counts the accepted changes and quits.
+    static int s_iChangeSerial;
     static bool s_bShowAdmobMap;
 
 protected:

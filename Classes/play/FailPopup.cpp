@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kFailNoSwap = 1;
 constexpr int kItemTimeBomb = 1;
 constexpr int kItemMoves = 2;
 constexpr int kItemBomb = 3;
@@ -40,7 +39,7 @@ FailPopup::FailPopup(GameScene* owner, int kind) : scene(owner), failKind(kind) 
     // Pacing, shared with the result popup.
     if (playui::PlayLevel() >= ResultPopup::kFirstPacedLevel) ResultPopup::s_iShowAdCount -= 1;
 
-    if (failKind == kFailNoSwap) {
+    if (failKind == FAIL_NO_SWAP) {
         background = engine::Sprite::create("popup/nomatch_popup01.png");
         background->setName("background");
         addChild(background);

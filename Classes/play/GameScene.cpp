@@ -37,8 +37,6 @@ constexpr const char* kEffectList = "px/effect.xml";
 constexpr const char* kSplineList = "px/spline.xml";
 constexpr const char* kBreakFrames = "px/break.plist";
 constexpr int kMusicPlay = 1;
-constexpr int kPhasePlaying = 1;
-constexpr int kPhasePaused = 2;
 constexpr int kDailyFree = 1;
 constexpr int kDailyVideo = 2;
 constexpr int kRewardDaily = 4;
@@ -262,7 +260,7 @@ void GameScene::ClickPause(engine::Ref* sender) {
 }
 
 void GameScene::ShowPausePopup(bool withSound) {
-    if (GameManager::s_pGM) GameManager::s_pGM->SetPlayState(kPhasePaused);
+    if (GameManager::s_pGM) GameManager::s_pGM->SetPlayState(PHASE_PAUSED);
     ShowBgBlack(true, true);
     AddPopup(this, m_pPausePopup, kZPopup)->StartShow(withSound);
 }
@@ -420,7 +418,7 @@ void GameScene::NewController() {
 void GameScene::ClickDaily(engine::Ref* sender) {
     if (s_bChangeScene) return;
     GameManager* gm = GameManager::s_pGM;
-    if (!gm || gm->GetPlayState() != kPhasePlaying || gm->turnStateType != GM_IDLE) return;
+    if (!gm || gm->GetPlayState() != PHASE_PLAYING || gm->turnStateType != GM_IDLE) return;
     if (sender) PlayClick();
     if (!g_pDataMgr) return;
     const int status = g_pDataMgr->GetDailyButtonStatus();

@@ -12,6 +12,7 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/GamePiece.h"
 #include "puzzle/GameStage.h"
+#include "puzzle/LevelColours.h"
 #include "puzzle/Mission.h"
 #include "puzzle/PanelDef.h"
 #include "puzzle/PieceDef.h"
@@ -86,10 +87,7 @@ int GameLevel::sDifficultyForFailures(int failures) {
 bool GameLevel::IsFullPanel(int kind) { return kind != PANEL_EMPTY && kind != PANEL_CREATOR; }
 
 const char* GameLevel::GetLevelModeProbability(int difficulty) const {
-    static const char* const kOld[3] = {"hardProbability", "normalProbability", "easyProbability"};
-    static const char* const kNew[3] = {"hard", "normal", "easy"};
-    int d = Clamp(difficulty, 0, 2);
-    return version >= 3 ? kNew[d] : kOld[d];
+    return puzzle::LevelProbabilityKey(version, difficulty);
 }
 
 // ---- The load ------------------------------------------------------------------------------------
@@ -113,6 +111,12 @@ bool GameLevel::LoadLevelDocument(const Json& doc) {
     GameManager* controller = GameManager::s_pGM;
     int difficulty = controller ? sDifficultyForFailures(controller->failCount) : 0;
     if (controller) controller->difficulty = difficulty;
+    // One or two colours would cascade for ever: such a stage is refused like a damaged file.
+    if (!puzzle::IsPlayableColourCount(
+            puzzle::LevelColourCount(puzzle::LevelColourWeights(doc, version, difficulty)))) {
+        FailLoad();
+        return false;
+    }
 
     int next = doc["nextDir"].int_value();
     stage->nextStageDir = next >= 0 && next <= 4 ? next : 0;
@@ -186,8 +190,7 @@ void GameLevel::LoadMission(const Json& doc) {
 }
 
 void GameLevel::LoadProbability(const Json& doc, int difficulty) {
-    const char* key = GetLevelModeProbability(difficulty);
-    LoadProbabilityByType(version >= 3 ? doc["prob"][key] : doc[key]);
+    LoadProbabilityByType(puzzle::LevelColourWeights(doc, version, difficulty));
 }
 
 void GameLevel::LoadProbabilityByType(const Json& weights) {
@@ -197,7 +200,7 @@ void GameLevel::LoadProbabilityByType(const Json& weights) {
         stage->colourWeights[k] = 0;
         stage->colourIds[k] = 0;
     }
-    for (size_t k = 0; k < Entries(weights, 6); ++k) {
+    for (size_t k = 0; k < Entries(weights, puzzle::kColourWeightCount); ++k) {
         int weight = std::min(weights[k].int_value(), kMaxColourWeight);
         if (weight <= 0) continue;
         stage->colourWeights[slot] = weight;

@@ -6,9 +6,10 @@
 //
 // Outside input: every value is range-checked. Values out of range are clamped or ignored
 // silently, so a valid file loads unchanged and a damaged one never builds a board the engine
-// cannot play. A file that cannot be read, does not parse to a JSON object, or gives no cell that
-// can hold a piece is a failed load: the stage is finished almost empty (thresholds 1000, 2000,
-// 3000) and the failed-load handler runs (the game returns to the world map).
+// cannot play. A file that cannot be read, does not parse to a JSON object, whose colour weights
+// for the difficulty give one or two colours (puzzle::IsPlayableColourCount), or that gives no
+// cell that can hold a piece is a failed load: the stage is finished almost empty (thresholds
+// 1000, 2000, 3000) and the failed-load handler runs (the game returns to the world map).
 //
 // Ownership: the stage is not owned. The 81 records are; the panel infos and hidden-object records
 // they carry are handed on to the cells by SetBoard (records not handed on are freed here).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "engine/core/ActionComposite.h"
@@ -12,6 +13,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+#include "frame/ZoScene.h"
 #include "play/GameScene.h"
 #include "play/PlayPopups.h"
 #include "puzzle/GameStage.h"
@@ -38,9 +42,16 @@ constexpr int kZWarning = 3;
 constexpr int kZTopBar = 1;
 constexpr int kZMovesLabel = 8;
 
-engine::Node* Picture(engine::Node* parent, const char* file, const engine::Vec2& anchor, float x, float y,
-                      int z) {
-    engine::Node* picture = puzzle::MakePicture(file);
+// The moves label's character map: ten digits from '0', cells of 29 x 40 pixels.
+constexpr const char* kMovesFont = "fonts/number.png";
+constexpr int kMovesCellWidth = 29;
+constexpr int kMovesCellHeight = 40;
+constexpr float kLevelLabelSize = 12.0f;
+const engine::Color4B kLevelLabelColour(253, 231, 192, 255);
+
+engine::Sprite* Picture(engine::Node* parent, const std::string& file, const engine::Vec2& anchor, float x,
+                        float y, int z) {
+    engine::Sprite* picture = puzzle::MakeSprite(file);
     picture->setAnchorPoint(anchor);
     picture->setPosition(x, y);
     puzzle::AdoptChild(parent, picture, z);
@@ -82,9 +93,8 @@ GameManager::GameManager(GameScene* playScene, StageLoader loader)
     LoadLevel(0, nullptr);
 
     engine::Size window = puzzle::WindowSize();
-    tapSprite =
-        Picture(this, ("play/tap_" + puzzle::LanguageTag() + ".png").c_str(), engine::Vec2(0.5f, 0.0f),
-                window.width / 2.0f, puzzle::UiCenterY() * 0.5f + 50.0f, kZTap);
+    tapSprite = Picture(this, "play/tap_" + puzzle::LanguageTag() + ".png", engine::Vec2(0.5f, 0.0f),
+                        window.width / 2.0f, puzzle::UiCenterY() * 0.5f + 50.0f, kZTap);
     tapSprite->setVisible(false);
 
     AddTouchListener();
@@ -120,13 +130,16 @@ void GameManager::InitUI() {
     Picture(this, "play/playbg_bottom.png", engine::Vec2(0.0f, 1.0f), 0.0f, c + 48.0f, kZTopBar);
     // The mascot window and the floating clouds come with the skeletal views and the overlays.
 
-    movesLabel = puzzle::MakeLabel("fonts/number.png", "0");
+    movesLabel = engine::Label::createWithCharMap(kMovesFont, kMovesCellWidth, kMovesCellHeight, '0');
+    movesLabel->setString("0");
     movesLabel->setPosition(161.0f, 32.0f);
-    puzzle::AdoptChild(topBar, movesLabel, kZMovesLabel);
+    topBar->addChild(movesLabel, kZMovesLabel);
 
-    puzzle::TextLabel* levelLabel = puzzle::MakeLabel("level", std::to_string(puzzle::PlayLevel()));
+    engine::Label* levelLabel =
+        ZoScene::sCreateLevelLabel(std::to_string(puzzle::PlayLevel()), kLevelLabelSize);
+    levelLabel->setTextColor(kLevelLabelColour);
     levelLabel->setPosition(56.0f, 8.0f);
-    puzzle::AdoptChild(topBar, levelLabel, 0);
+    topBar->addChild(levelLabel, 0);
 
     gauge = new Gauge();
     gauge->setPosition(98.0f, 8.0f);
@@ -144,13 +157,13 @@ void GameManager::InitUI() {
 }
 
 void GameManager::update(float dt) {
-    if (playPhase == 2) return;
+    if (playPhase == PHASE_PAUSED) return;
     machine->Update(dt);
     if (curStage && turnStateType == GM_IDLE) curStage->UpdateDropLine(dt);
 }
 
 void GameManager::SetResume() {
-    if (playPhase == 2) playPhase = 1;
+    if (playPhase == PHASE_PAUSED) playPhase = PHASE_PLAYING;
 }
 
 // ---- Touches -------------------------------------------------------------------------------------
@@ -210,7 +223,7 @@ void GameManager::OnChangeRemainMove(int left, bool warn) {
 
 void GameManager::ShowMoveWarnning() {
     const float y = puzzle::WindowSize().height - puzzle::UiCenterY() - 132.0f;
-    engine::Node* warning =
+    engine::Sprite* warning =
         Picture(this, "play/move_warn.png", engine::Vec2(0.0f, 1.0f), -150.0f, y, kZWarning);
     warning->runAction(engine::Sequence::create(
         engine::EaseBackOut::create(engine::MoveTo::create(0.5f, engine::Vec2(0.0f, y))),
@@ -265,7 +278,7 @@ void GameManager::ExecuteStartMatch() {
 void GameManager::ExecuteShuffle() {
     if (!curStage) return;
     ShowTextSprite(0);
-    playPhase = 3;
+    playPhase = PHASE_SHUFFLING;
     curStage->StartShuffle();
 }
 

@@ -19,6 +19,8 @@
 namespace engine {
 class Touch;
 class Event;
+class Label;
+class Sprite;
 }  // namespace engine
 
 class Board;
@@ -28,10 +30,6 @@ class GameStage;
 class Mission;
 class SpineClear;
 class TextSprite;
-
-namespace puzzle {
-class TextLabel;
-}
 
 class GameManager : public engine::Node {
 public:
@@ -48,12 +46,11 @@ public:
 
     void update(float dt) override;
 
-    // ---- Play phase: 0 loading, 1 playing, 2 paused, 3 shuffling, 4 clear, 5 bonus start, 6 bonus,
-    // 7 ended.
+    // ---- Play phase (ePLAY_PHASE) ----
     void SetPlayState(int phase) { playPhase = phase; }
     int GetPlayState() const { return playPhase; }
     // Pause and the back key are allowed only while play runs.
-    bool IsReset() const { return playPhase == 1; }
+    bool IsReset() const { return playPhase == PHASE_PLAYING; }
     // A pause ends; any other phase is left as it is.
     void SetResume();
 
@@ -132,19 +129,19 @@ public:
     GameStage* curStage = nullptr;
     GameStage* stages[4] = {nullptr, nullptr, nullptr, nullptr};
     TextSprite* banners[2] = {nullptr, nullptr};
-    puzzle::TextLabel* movesLabel = nullptr;
+    engine::Label* movesLabel = nullptr;  // character map "fonts/number.png"
     Gauge* gauge = nullptr;
     Mission* missionPanel = nullptr;
     engine::Node* stageContainer = nullptr;
     StateMachine<GameManager>* machine = nullptr;
     SpineClear* spineClear = nullptr;  // the HUD mascot comes with the skeletal views
-    engine::Node* tapSprite = nullptr;
+    engine::Sprite* tapSprite = nullptr;
     bool celebrated = false;
     bool bonusStarted = false;
     float savedEffectTime;
-    int playPhase = 0;
+    int playPhase = PHASE_LOADING;
     int turnStateType = 0;
-    int failKind = 0;
+    int failKind = FAIL_NONE;  // eFAIL_KIND
     int failCount = 0;
     int totalMove = 0;
     int usedMove = 0;

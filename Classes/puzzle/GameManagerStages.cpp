@@ -94,7 +94,7 @@ void GameManager::StartGame() {
     if (turnStateType != GM_START_MATCH || !stages[0]) return;
     curStage = stages[0];
     curStage->goalOverlay->setVisible(true);
-    playPhase = 1;
+    playPhase = PHASE_PLAYING;
     curStage->waitTime = 0.0f;
     ChangeState(GM_STATE_WAIT_STABLE::Instance());
 }
@@ -112,7 +112,7 @@ void GameManager::ClearGameStage() {
     ChangeState(GM_STATE_CLEAR_GAME_STAGE::Instance());
 }
 
-// The water's own clear motion comes with the water view; the clear-water overlay follows at once.
+// No water view plays a clear motion: the clear-water overlay follows at once.
 void GameManager::ExecuteClearGameStage() {
     if (!IsBottleGoal() || !scene) {
         StartMoveGameStage();
@@ -152,7 +152,7 @@ void GameManager::ExecuteClear() {
         ClearEvent();
         return;
     }
-    playPhase = 4;
+    playPhase = PHASE_CLEAR;
     if (!scene) return;
     if (!IsBottleGoal()) {
         scene->ShowClearSpinePopup(false);
@@ -169,27 +169,27 @@ void GameManager::ExecuteClear() {
                                        })));
 }
 
-// The bonus phase comes with its own rules: until then a cleared level ends as the bonus phase
-// does when no move and no special piece is left.
+// A cleared level ends as the bonus phase does when no move and no special piece is left: the
+// moves left are kept, the score is raised to the first star and the result popup opens.
 void GameManager::ClearEvent() {
     remainAtClear = totalMove - usedMove;
     if (levelScore < starScore[0]) IncreaseScore(starScore[0] - levelScore);
     PieceDef::s_fEffectTime = savedEffectTime;
-    playPhase = 7;
+    playPhase = PHASE_ENDED;
     ChangeState(GM_STATE_NONE::Instance());
     puzzle::SetTimeScale(1.0f);
     if (scene) scene->ShowResultPopup();
 }
 
 void GameManager::ExcuteFail() {
-    playPhase = 7;
+    playPhase = PHASE_ENDED;
     switch (failKind) {
-        case 1:
-        case 2:
-        case 4:
+        case FAIL_NO_SWAP:
+        case FAIL_NO_MOVES:
+        case FAIL_MONKEY:
             if (scene) scene->ShowFailPopup(failKind);
             break;
-        case 3:
+        case FAIL_TIME_BOMB:
             if (curStage) curStage->StartExplosion();
             break;
         default:
@@ -206,7 +206,7 @@ void GameManager::ContinueGame() {
     if (!curStage) return;
     curStage->ContinueGame();
     s_iContinueCount += 1;
-    playPhase = 1;
+    playPhase = PHASE_PLAYING;
     curStage->waitTime = 0.0f;
     ChangeState(GM_STATE_WAIT_STABLE::Instance());
 }

@@ -23,9 +23,8 @@ namespace {
 constexpr float kBoardSpan = 315.0f;  // 9 cells of 35 points
 // Retries of an excluding draw from rand() before it gives up; a fair die makes this unreachable.
 constexpr int kExcludeRandomDrawLimit = 1000;
-constexpr int kBonusPhase = 6;
 
-int PlayPhase() { return GameManager::s_pGM ? GameManager::s_pGM->GetPlayState() : 0; }
+int PlayPhase() { return GameManager::s_pGM ? GameManager::s_pGM->GetPlayState() : PHASE_LOADING; }
 
 }  // namespace
 
@@ -300,13 +299,13 @@ void GameStage::GenRandColorIndex() {
 int GameStage::GetRandomColorIndex(int exclude) {
     auto draw = [this]() {
         // An empty bag (a level without colours) still gives a colour.
-        if (PlayPhase() == kBonusPhase || bagSize <= 0 || !colourBag) return rand() % 6 + 1;
+        if (PlayPhase() == PHASE_BONUS || bagSize <= 0 || !colourBag) return rand() % 6 + 1;
         if (bagCursor >= bagSize) bagCursor = 0;
         return colourBag[bagCursor++];
     };
     if (exclude < 0) return draw();
     // A bag holding nothing but the excluded colour gives up after one round of it.
-    bool fromBag = PlayPhase() != kBonusPhase && bagSize > 0 && colourBag;
+    bool fromBag = PlayPhase() != PHASE_BONUS && bagSize > 0 && colourBag;
     int limit = fromBag ? bagSize : kExcludeRandomDrawLimit;
     for (int hits = 0; hits < limit; ++hits) {
         int colour = draw();

@@ -33,11 +33,11 @@ bool GameStage::IsFullPanel(int x, int y) {
 }
 
 void GameStage::EndLoadLevel(int minX, int minY, int maxX, int maxY) {
-    // Step 1. The start water.
+    // Step 1, the start water:
     waterLevel = minY - 1;
     OceanWaterUp(oceanWaterCount, true);
 
-    // Step 2. Centre the used area (integer halves, truncated toward zero).
+    // Step 2, centre the used area (integer halves, truncated toward zero):
     int offX = (8 - minX - maxX) * kP / 2;
     int offY = (8 - minY - maxY) * kP / 2;
     float ox = boardOrigin.x + static_cast<float>(offX);
@@ -52,10 +52,10 @@ void GameStage::EndLoadLevel(int minX, int minY, int maxX, int maxY) {
     Place(effectLayer, ox, oy);
     Place(goalOverlay, ox, oy);
 
-    // Step 3.
+    // Step 3, one flag per monkey spawn cell:
     monkeySpawnUsed.reset(new bool[monkeySpawnBoards.size() + 1]());
 
-    // Step 4. Border tiles at the grid corners between full and other cells.
+    // Step 4, border tiles at the grid corners between full and other cells:
     for (int j = puzzle::kGridSize; j >= 0; --j) {
         for (int i = 0; i <= puzzle::kGridSize; ++i) {
             int mask = (IsFullPanel(i - 1, j) ? 1 : 0) + (IsFullPanel(i, j) ? 2 : 0) +
@@ -67,20 +67,20 @@ void GameStage::EndLoadLevel(int minX, int minY, int maxX, int maxY) {
         }
     }
 
-    // Step 5.
+    // Step 5, the belts and the spawner masks:
     UpdateConveyors();
     AddSpawnMask();
 
-    // Step 6. Refill cells, unless the water already found them.
+    // Step 6, the refill cells, unless the water already found them:
     if (dropLines.empty()) {
         spawnBottoms.clear();
         GetSpawnableBottomBoards();
     }
 
-    // Step 7. Ready items go to the first stage only.
+    // Step 7, ready items, on the first stage only:
     if (stageIndex == 0) AllocateReadyItems();
 
-    // Step 8.
+    // Step 8, report the stage to the controller:
     if (GameManager::s_pGM) GameManager::s_pGM->EndLoadLevel(this);
 }
 
@@ -94,8 +94,8 @@ void GameStage::OceanWaterUp(int rows, bool) {
         for (int x = 0; x < puzzle::kGridSize; ++x) cells[x][waterLevel]->dropDir = DROP_UP;
     }
     if (waterLevel == before) return;
-    // The covered rows now flow upwards: the refill cells and arrows follow. The water view and
-    // the arrows' views come with the water goal and the drop-direction lines.
+    // The covered rows now flow upwards: the refill cells and arrows follow. Neither the water nor
+    // the arrows are drawn.
     spawnBottoms.clear();
     dropLines.clear();
     GetSpawnableBottomBoards();

@@ -338,12 +338,12 @@ void GameStage::Shuffle() {
         RecolourBoard([this] { return GetRandomColorIndex(-1); });
         if (DetectPossibleSwaps()) {
             // The new colours may have made lines: the scan resolves them.
-            if (GameManager::s_pGM) GameManager::s_pGM->SetPlayState(1);
+            if (GameManager::s_pGM) GameManager::s_pGM->SetPlayState(PHASE_PLAYING);
             ChangeTurnState(GM_STATE_MATCH::Instance());
             return;
         }
     }
     if (!possibleSwaps.empty()) return;
-    if (GameManager::s_pGM) GameManager::s_pGM->failKind = 1;
+    if (GameManager::s_pGM) GameManager::s_pGM->failKind = FAIL_NO_SWAP;
     ChangeTurnState(GM_STATE_FAIL::Instance());
 }

@@ -16,9 +16,6 @@
 #include "puzzle/StageMission.h"
 
 namespace {
-constexpr int kFailOutOfMoves = 2;
-constexpr int kFailTimeBomb = 3;
-constexpr int kFailMonkey = 4;
 constexpr float kExplosionDelay = 1.0f;
 constexpr int kContinueBombMoves = 5;
 }  // namespace
@@ -45,11 +42,11 @@ void GameStage::GetNextExecute() {
         ChangeTurnState(GM_STATE_BOTTLE::Instance());
         return;
     }
-    int fail = kFailOutOfMoves;
+    int fail = FAIL_NO_MOVES;
     if (bombExploded) {
-        fail = kFailTimeBomb;
+        fail = FAIL_TIME_BOMB;
     } else if (monkeyEscaped) {
-        fail = kFailMonkey;
+        fail = FAIL_MONKEY;
     } else if (controller && controller->usedMove != controller->totalMove) {
         ChangeTurnState(GM_STATE_DETECT_SWAP::Instance());
         return;

@@ -20,19 +20,6 @@ constexpr int kBombBombRadius = 3;
 constexpr float kNoComboBombWait = 0.15f;
 constexpr float kCrossWait = 0.1f;
 
-// Collect codes of the special-piece goal.
-enum Code {
-    kLine = 0,
-    kLineLine = 1,
-    kBombLine = 2,
-    kCrossLine = 3,
-    kBomb = 5,
-    kBombBomb = 6,
-    kCrossBomb = 7,
-    kCross = 9,
-    kCrossCross = 10,
-};
-
 bool IsLine(GamePiece* piece) {
     return piece && piece->def &&
            (piece->def->kind == PIECE_HORIZONTAL || piece->def->kind == PIECE_VERTICAL);
@@ -122,9 +109,9 @@ float LineLine(Board* moved, Board* target, GamePiece* performer, GamePiece* par
     }
     RemoveBoth(moved, target, kLineLineWait);
     ScoreAt(target, kLineLineWait, pair);
-    stage->CollectSpecial(moved, kLine);
-    stage->CollectSpecial(target, kLine);
-    stage->CollectSpecial(target, kLineLine);
+    stage->CollectSpecial(moved, COLLECT_LINE);
+    stage->CollectSpecial(target, COLLECT_LINE);
+    stage->CollectSpecial(target, COLLECT_LINE_LINE);
     return kLineLineWait;
 }
 
@@ -161,7 +148,8 @@ float BombPiece::PerformCombinationPower(Board* moved, Board* target, GamePiece*
         RemoveBoth(moved, target, s_fBombStartDelayTime1);
         PerformLineBombPower(target, pair.partnerColour);
         ScoreAt(target, s_fBombStartDelayTime1, pair);
-        CollectAfter(stage, s_fBombStartDelayTime1, moved, target, kBomb, kLine, kBombLine);
+        CollectAfter(stage, s_fBombStartDelayTime1, moved, target, COLLECT_BOMB, COLLECT_LINE,
+                     COLLECT_BOMB_LINE);
         return s_fBombStartDelayTime1 + 0.1f;
     }
     if (IsKind(partner, PIECE_BOMB)) {
@@ -174,7 +162,7 @@ float BombPiece::PerformCombinationPower(Board* moved, Board* target, GamePiece*
                                      GameStage::s_fEffectDestroyTime, false);
             target->EndPerformCombinationPower(pair.score, pair.partnerColour);
         });
-        CollectAfter(stage, kBombBombFuse, moved, target, kBomb, kBomb, kBombBomb);
+        CollectAfter(stage, kBombBombFuse, moved, target, COLLECT_BOMB, COLLECT_BOMB, COLLECT_BOMB_BOMB);
         return kBombBombWait;
     }
     return kNoComboBombWait;
@@ -205,9 +193,9 @@ float CrossPiece::PerformCombinationPower(Board* moved, Board* target, GamePiece
         PerformVerticalPower(target, pair.partnerColour);
         puzzle::PlaySound(SOUND_LINE);
         ScoreAt(target, kCrossWait, pair);
-        stage->CollectSpecial(moved, kCross);
-        stage->CollectSpecial(target, crossPartner ? kCross : kLine);
-        stage->CollectSpecial(target, crossPartner ? kCrossCross : kCrossLine);
+        stage->CollectSpecial(moved, COLLECT_CROSS);
+        stage->CollectSpecial(target, crossPartner ? COLLECT_CROSS : COLLECT_LINE);
+        stage->CollectSpecial(target, crossPartner ? COLLECT_CROSS_CROSS : COLLECT_CROSS_LINE);
         return kCrossWait;
     }
     if (IsKind(partner, PIECE_BOMB)) {
@@ -216,7 +204,8 @@ float CrossPiece::PerformCombinationPower(Board* moved, Board* target, GamePiece
         RemoveBoth(moved, target, s_fBombStartDelayTime1);
         PerformBombCrossPower(target, pair.partnerColour);
         ScoreAt(target, s_fBombStartDelayTime1, pair);
-        CollectAfter(stage, s_fBombStartDelayTime1, moved, target, kCross, kBomb, kCrossBomb);
+        CollectAfter(stage, s_fBombStartDelayTime1, moved, target, COLLECT_CROSS, COLLECT_BOMB,
+                     COLLECT_CROSS_BOMB);
         return s_fBombStartDelayTime1;
     }
     return kCrossWait;

@@ -45,7 +45,7 @@ int PieceDef::AddShadeBonus(GamePiece* piece, int score) {
     return score;
 }
 
-int PieceDef::PlayPhase() { return GameManager::s_pGM ? GameManager::s_pGM->GetPlayState() : 0; }
+int PieceDef::PlayPhase() { return GameManager::s_pGM ? GameManager::s_pGM->GetPlayState() : PHASE_LOADING; }
 
 PieceDef* PieceManager::sGetPieceDef(int kind) {
     switch (kind) {

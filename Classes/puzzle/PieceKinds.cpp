@@ -42,10 +42,10 @@ void Collect(Board* cell, int goal) { cell->stage->CollectType(cell, goal, 1); }
 }  // namespace
 
 // A special piece announces itself once play runs; pieces placed while loading stay silent.
-#define TOV_SPECIAL_BOOKKEEPING(Class)                              \
-    void Class::OnPieceCreate(GamePiece*) {                         \
-        if (PlayPhase() != 0) puzzle::PlaySound(SOUND_BLOCKCHANGE); \
-    }                                                               \
+#define TOV_SPECIAL_BOOKKEEPING(Class)                                          \
+    void Class::OnPieceCreate(GamePiece*) {                                     \
+        if (PlayPhase() != PHASE_LOADING) puzzle::PlaySound(SOUND_BLOCKCHANGE); \
+    }                                                                           \
     int Class::OnPieceDestroy(GamePiece* piece, bool) { return AddShadeBonus(piece, destroyScore); }
 
 // The powers and combinations of the specials come with their own rules; until then a power takes
@@ -148,7 +148,7 @@ float SpiralPiece::ShowEffectDestroy(GamePiece* piece) { return BreakDestroyEffe
 
 void SpiralPiece::OnPieceCreate(GamePiece* piece) {
     piece->stage->spiralSpawnState.count += 1;
-    if (PlayPhase() != 0) piece->stage->AddMissionCount(MISSION_SPIRAL, 1);
+    if (PlayPhase() != PHASE_LOADING) piece->stage->AddMissionCount(MISSION_SPIRAL, 1);
 }
 
 // A spiral leaves the shade alone.
@@ -253,7 +253,7 @@ float CookiePiece::ShowEffectDestroy(GamePiece* piece) { return BreakDestroyEffe
 
 void CookiePiece::OnPieceCreate(GamePiece* piece) {
     piece->stage->cookieSpawnState.count += 1;
-    if (PlayPhase() != 0) piece->stage->AddMissionCount(MISSION_COOKIE, 1);
+    if (PlayPhase() != PHASE_LOADING) piece->stage->AddMissionCount(MISSION_COOKIE, 1);
 }
 
 // A cookie leaves the shade alone.

@@ -19,9 +19,6 @@ constexpr float kCrossStart = 0.15f;
 constexpr float kCrossStep = 0.05f;
 
 // Collect codes of the special-piece goal.
-constexpr int kCodeLine = 0;
-constexpr int kCodeBomb = 5;
-constexpr int kCodeCross = 9;
 
 bool IsSpiral(Board* cell) { return cell->GetPDType() == PIECE_SPIRAL; }
 
@@ -43,7 +40,7 @@ void LineHalves(Board* cell, int first, int second, bool gold) {
 // The special-piece goal counts the piece once its line is on its way.
 float UseLinePiece(Board* cell, void (*line)(Board*)) {
     line(cell);
-    cell->stage->CollectSpecial(cell, kCodeLine);
+    cell->stage->CollectSpecial(cell, COLLECT_LINE);
     return 0.0f;
 }
 
@@ -135,7 +132,7 @@ float BombPiece::PerformPower(GamePiece* piece) {
         PerformBombPower(cell, kBombRadius, 0.0f);
         stage->ShowEffectDestroy(kSmokeParticle, &cell->pt, kBombSmokeScale, GameStage::s_fEffectDestroyTime,
                                  false);
-        stage->CollectSpecial(cell, kCodeBomb);
+        stage->CollectSpecial(cell, COLLECT_BOMB);
         cell->UnstableCount(-1);
     });
     return kBombWait;
@@ -172,6 +169,6 @@ float CrossPiece::PerformPower(GamePiece* piece) {
     Board* cell = piece->board;
     puzzle::PlaySound(SOUND_LINE);
     PerformCrossPower(cell, piece->colour);
-    cell->stage->CollectSpecial(cell, kCodeCross);
+    cell->stage->CollectSpecial(cell, COLLECT_CROSS);
     return 0.0f;
 }

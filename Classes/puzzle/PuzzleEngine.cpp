@@ -11,6 +11,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Scheduler.h"
+#include "engine/ui/Sprite.h"
 
 namespace puzzle {
 
@@ -29,7 +30,6 @@ engine::Node* MakeLayer() {
     return node;
 }
 
-// Pictures are plain nodes named after their image until the board has sprites.
 engine::Node* MakePicture(const std::string& file) {
     engine::Node* node = MakeLayer();
     node->setName(file);
@@ -37,12 +37,13 @@ engine::Node* MakePicture(const std::string& file) {
     return node;
 }
 
-TextLabel* MakeLabel(const std::string& font, const std::string& text) {
-    TextLabel* label = new TextLabel(font);
-    label->init();
-    label->setString(text);
-    label->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
-    return label;
+// A picture the asset policy refuses still gives a sprite, an empty one.
+engine::Sprite* MakeSprite(const std::string& file) {
+    auto* sprite = new engine::Sprite();
+    if (!sprite->initWithFile(file)) sprite->init();
+    sprite->setName(file);
+    sprite->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+    return sprite;
 }
 
 engine::Size WindowSize() { return engine::Director::getInstance()->getWinSize(); }

@@ -11,24 +11,12 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
 
+namespace engine {
+class Sprite;
+}
+
 namespace puzzle {
 
-// A text of the heads-up display in its first form: a node that carries its font and text. The
-// drawn labels come with the engine's label nodes.
-class TextLabel : public engine::Node {
-public:
-    explicit TextLabel(const std::string& labelFont) : font(labelFont) {}
-    void setString(const std::string& text) { text_ = text; }
-    const std::string& getString() const { return text_; }
-
-    std::string font;
-
-private:
-    std::string text_;
-};
-
-// A label; the caller holds its one reference.
-TextLabel* MakeLabel(const std::string& font, const std::string& text);
 // The window size in design points.
 engine::Size WindowSize();
 // The scheduler's time scale (actions, updates and timers run that much faster).
@@ -37,8 +25,12 @@ float GetTimeScale();
 
 // A plain node; the caller holds its one reference.
 engine::Node* MakeLayer();
-// A picture of an image file; the caller holds its one reference.
+// A picture of an image file: a plain node named after the image, centred, without a size of its
+// own. The caller holds its one reference.
 engine::Node* MakePicture(const std::string& file);
+// An engine sprite of an image file, sized by the picture and named after it, centred. The
+// caller holds its one reference.
+engine::Sprite* MakeSprite(const std::string& file);
 // Adds child to parent at z and gives up the caller's reference: the parent owns the child.
 void AdoptChild(engine::Node* parent, engine::Node* child, int z);
 // Moves a node into another layer at z, keeping it alive and its actions running.

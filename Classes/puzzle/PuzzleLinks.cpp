@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/DataMgr.h"
+#include "frame/ScreenGlobals.h"
 #include "services/SdkBoxMgr.h"
 
 namespace puzzle {
@@ -24,8 +25,7 @@ void PlaySound(int soundId) {
 
 void SetSoundListener(std::function<void(int)> listener) { SoundListener() = std::move(listener); }
 
-// The screen globals are not built yet; the board then sits at the design centre.
-float UiCenterY() { return 0.0f; }
+float UiCenterY() { return g_fUiCenterY; }
 
 std::string DefaultPanelFileName(int cellId) {
     return g_pDataMgr ? g_pDataMgr->GetDefaultPanelFileName(cellId) : kUnknownPicture;

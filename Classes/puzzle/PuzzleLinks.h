@@ -1,8 +1,8 @@
 #pragma once
 // The puzzle engine's links to the layers around it: the sound layer, the data manager's image
 // names and the screen globals. Each gives a neutral answer while its layer is absent (no sound
-// object, no data manager) or not yet built (the screen globals); nothing else in the puzzle
-// engine reaches those layers.
+// object, no data manager; the screen globals keep their values from before the launch, 0 for
+// the vertical centre); nothing else in the puzzle engine reaches those layers.
 //
 // Thread rules: main thread only.
 #include <functional>
@@ -20,7 +20,7 @@ void PlaySound(int soundId);
 // tests. An empty function removes the listener.
 void SetSoundListener(std::function<void(int soundId)> listener);
 
-// The vertical centre offset of the screen, in points (0 until the screen globals are wired).
+// The vertical centre offset of the screen in points: g_fUiCenterY, (window height - 480) / 2.
 float UiCenterY();
 
 // Image names from the data manager: the floor tile of a cell, the picture of a panel kind at a

@@ -138,6 +138,46 @@ enum MissionKind {
     MISSION_BOTTLE = 14,
 };
 
+// Play phases of a level, kept by the play controller and read by the board and the play scene.
+enum ePLAY_PHASE {
+    PHASE_LOADING = 0,
+    PHASE_PLAYING = 1,
+    PHASE_PAUSED = 2,
+    PHASE_SHUFFLING = 3,
+    PHASE_CLEAR = 4,
+    PHASE_BONUS_START = 5,
+    PHASE_BONUS = 6,
+    PHASE_ENDED = 7,
+};
+
+// Why a level was lost; the fail popup shows it.
+enum eFAIL_KIND {
+    FAIL_NONE = 0,
+    FAIL_NO_SWAP = 1,
+    FAIL_NO_MOVES = 2,
+    FAIL_TIME_BOMB = 3,
+    FAIL_MONKEY = 4,
+};
+
+// Collect codes of the special-piece goal (its goal image is the code + 1): a special used on its
+// own, and each combination pair.
+enum eCOLLECT_CODE {
+    COLLECT_LINE = 0,
+    COLLECT_LINE_LINE = 1,
+    COLLECT_BOMB_LINE = 2,
+    COLLECT_CROSS_LINE = 3,
+    COLLECT_RAINBOW_LINE = 4,
+    COLLECT_BOMB = 5,
+    COLLECT_BOMB_BOMB = 6,
+    COLLECT_CROSS_BOMB = 7,
+    COLLECT_RAINBOW_BOMB = 8,
+    COLLECT_CROSS = 9,
+    COLLECT_CROSS_CROSS = 10,
+    COLLECT_RAINBOW_CROSS = 11,
+    COLLECT_RAINBOW = 12,
+    COLLECT_RAINBOW_RAINBOW = 13,
+};
+
 // A hidden object anchored on a cell: type 1 two cells, 2 a 2 x 2 block, 3 a 2 x 3 block; rot 0..3
 // quarter turns clockwise.
 struct HiddenInfo {

@@ -1,5 +1,7 @@
 #include "puzzle/TextSprite.h"
 
+#include <string>
+
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionInstants.h"
 #include "engine/core/ActionLook.h"
@@ -8,12 +10,15 @@
 #include "puzzle/PuzzleLinks.h"
 
 TextSprite::TextSprite(int bannerKind) : kind(bannerKind) {
-    init();
+    std::string file;
     if (kind == 0) {
-        setName("play/shuffling_" + puzzle::LanguageTag() + ".png");
+        file = "play/shuffling_" + puzzle::LanguageTag() + ".png";
     } else if (kind == 1) {
-        setName("play/frog_" + puzzle::LanguageTag() + ".png");
+        file = "play/frog_" + puzzle::LanguageTag() + ".png";
     }
+    // A picture the asset policy refuses leaves an empty banner.
+    if (file.empty() || !initWithFile(file)) init();
+    setName(file);
     setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     setScale(2.0f);
     setVisible(false);

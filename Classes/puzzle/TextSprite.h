@@ -1,11 +1,12 @@
 #pragma once
-// A localized banner picture the controller flashes at the window centre: kind 0 shuffling,
-// kind 1 frog.
+// A localized banner picture the controller flashes at the window centre: kind 0 shuffling
+// ("play/shuffling_<language>.png"), kind 1 frog ("play/frog_<language>.png"); any other kind
+// shows no picture. Drawn at twice its size, hidden until flashed.
 //
 // Thread rules: main thread only.
-#include "engine/core/Node.h"
+#include "engine/ui/Sprite.h"
 
-class TextSprite : public engine::Node {
+class TextSprite : public engine::Sprite {
 public:
     explicit TextSprite(int kind);
     ~TextSprite() override;

@@ -2,9 +2,8 @@
 // The services manager (analytics, ads, game services). It exists only once the player's consent
 // allows the services; every caller skips its service call while s_pSdkBoxMgr is null.
 //
-// This is its first form: starting and releasing the manager (with the host's consent notice),
-// the cloud document it holds, and the ad calls the frame makes, which do nothing until the ad
-// manager exists.
+// It starts and releases the manager (with the host's consent notice), holds the cloud document,
+// and takes the ad calls the frame makes, which do nothing while there is no ad manager.
 //
 // Main thread only.
 #include <map>

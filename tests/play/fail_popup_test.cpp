@@ -88,7 +88,8 @@ TEST_F(FailTest, EachFailKindHasItsTextOfferAndItems) {
         if (c.offer) {
             auto* price = dynamic_cast<engine::Label*>(popup->continueButton->getChildByName("price"));
             ASSERT_NE(price, nullptr);
-            EXPECT_EQ(price->getString(), g_pDataMgr->ConvertMoneyString(FailPopup::GetContinueGold(c.continues)));
+            EXPECT_EQ(price->getString(),
+                      g_pDataMgr->ConvertMoneyString(FailPopup::GetContinueGold(c.continues)));
         }
         game()->HideFailPopup(-1);  // removed without a step
     }

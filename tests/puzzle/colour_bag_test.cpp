@@ -95,13 +95,13 @@ TEST_F(ColourBagTest, AnEmptyBagStillGivesColours) {
 
 TEST_F(ColourBagTest, TheBonusPhaseDrawsUniformlyWithoutMovingTheBag) {
     Bag({3, 0, 2});
-    manager->SetPlayState(6);
+    manager->SetPlayState(PHASE_BONUS);
     std::map<int, int> counts;
     for (int c : Draw(600)) counts[c] += 1;
     EXPECT_EQ(counts.size(), 6u);
     EXPECT_EQ(stage->bagCursor, 0);
     for (int c : Draw(100, COLOR_PURPLE)) EXPECT_NE(c, COLOR_PURPLE);
-    manager->SetPlayState(1);
+    manager->SetPlayState(PHASE_PLAYING);
 }
 
 TEST_F(ColourBagTest, TheSameSeedMakesTheSameBag) {

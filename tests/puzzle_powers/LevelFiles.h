@@ -68,11 +68,11 @@ protected:
         manager->addChild(stage);
         stage->release();
         manager->curStage = stage;
-        manager->SetPlayState(0);
+        manager->SetPlayState(PHASE_LOADING);
         int before = failed.count;
         GameLevel reader(stage, level, index);
         loaded = failed.count == before;
-        manager->SetPlayState(1);
+        manager->SetPlayState(PHASE_PLAYING);
         return stage;
     }
     GameStage* ReadText(const std::string& json) {

@@ -57,8 +57,8 @@ TEST_F(LevelTest, EachKeyIsReadIntoTheStage) {
              for (int i = 0; i < 60; ++i) drawn.insert(s->GetRandomColorIndex(-1));
              EXPECT_EQ(drawn, (std::set<int>{2, 3, 5}));
          }},
-        {"version 2 weights", R"({"version": 2, "hardProbability": [0, 0, 3, 3, 0, 0]})",
-         [](GameStage* s) { EXPECT_EQ(s->bagSize, 6); }},
+        {"version 2 weights", R"({"version": 2, "hardProbability": [0, 0, 3, 3, 3, 0]})",
+         [](GameStage* s) { EXPECT_EQ(s->bagSize, 9); }},
         {"spawn flags by key",
          Level(R"("spawn": {"default": [0, 1], "bottle": [0, 0, 0, 0, 0, 0, 0, 0, 1], "spiral": [1]})"),
          [](GameStage* s) {
@@ -206,17 +206,20 @@ TEST_F(LevelTest, EachKeyIsReadIntoTheStage) {
 }
 
 TEST_F(LevelTest, TheFailureCountChoosesMovesAndWeights) {
+    // Each difficulty's list has its own first colour and its own total weight.
     const std::string json = R"({"version": 3, "moves": [11, 12, 13],
-        "prob": {"hard": [1, 0, 0, 0, 0, 0], "normal": [0, 1, 0, 0, 0, 0], "easy": [0, 0, 1, 0, 0, 0]}})";
+        "prob": {"hard": [1, 0, 0, 1, 1, 0], "normal": [0, 2, 0, 2, 2, 0], "easy": [0, 0, 3, 3, 3, 0]}})";
     struct Row {
-        int failures, moves, colour, difficulty;
-    } rows[] = {{0, 11, 1, 0}, {2, 11, 1, 0}, {3, 12, 2, 1}, {4, 12, 2, 1}, {5, 13, 3, 2}, {9, 13, 3, 2}};
+        int failures, moves, firstColour, bagSize, difficulty;
+    } rows[] = {{0, 11, 1, 3, 0}, {2, 11, 1, 3, 0}, {3, 12, 2, 6, 1},
+                {4, 12, 2, 6, 1}, {5, 13, 3, 9, 2}, {9, 13, 3, 9, 2}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.failures);
         manager->failCount = r.failures;
         ReadText(json);
         EXPECT_EQ(stage->moves, r.moves);
-        EXPECT_EQ(stage->GetRandomColorIndex(-1), r.colour);
+        EXPECT_EQ(stage->colourIds[0] + 1, r.firstColour);
+        EXPECT_EQ(stage->bagSize, r.bagSize);
         EXPECT_EQ(manager->difficulty, r.difficulty);
     }
     manager->failCount = 5;
@@ -302,6 +305,42 @@ TEST_F(LevelTest, DamagedFilesFailCleanlyOrLoadClamped) {
             EXPECT_EQ(stage->starScore[0], 1000);
             EXPECT_EQ(stage->starScore[2], 3000);
         }
+    }
+}
+
+// One or two colours cascade for ever, so such a stage is refused like a damaged file; none at all
+// plays with every colour alike. Only the weights of the difficulty in use count.
+TEST_F(LevelTest, AStageOfOneOrTwoColoursFailsToLoad) {
+    struct ColourCase {
+        const char* name;
+        int version;
+        std::string weights;
+        int failures;
+        bool loads;
+    };
+    const ColourCase cases[] = {
+        {"two colours", 3, R"("prob": {"hard": [0, 5, 0, 0, 5, 0]})", 0, false},
+        {"one colour", 3, R"("prob": {"hard": [0, 0, 0, 9, 0, 0]})", 0, false},
+        {"two colours in a version 2 file", 2, R"("hardProbability": [4, 4])", 0, false},
+        {"weights past the sixth do not count", 3, R"("prob": {"hard": [4, 4, 0, 0, 0, 0, 4, 4]})", 0, false},
+        {"zero and negative weights do not count", 3, R"("prob": {"hard": [4, 0, -4, 0, 0, 4]})", 0, false},
+        {"two colours at the difficulty in use", 3, R"("prob": {"hard": [1, 1, 1], "easy": [1, 1]})", 5,
+         false},
+        {"three colours", 3, R"("prob": {"hard": [0, 1, 0, 1, 1, 0]})", 0, true},
+        {"two colours only at a difficulty not in use", 3, R"("prob": {"hard": [1, 1, 1], "easy": [1, 1]})",
+         0, true},
+        {"no weights at all", 3, R"("moves": [5])", 0, true},
+    };
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->failCount = c.failures;
+        const int before = failed.count;
+        ReadText(R"({"version": )" + std::to_string(c.version) + ", " + c.weights +
+                 R"(, "starscore": [10, 20, 30], "board": {"panels": )" + Fill(0) + "}}");
+        EXPECT_EQ(loaded, c.loads);
+        EXPECT_EQ(failed.count - before, c.loads ? 0 : 1);
+        EXPECT_EQ(stage->starScore[2], c.loads ? 30 : 3000);
+        ExpectConsistent();
     }
 }
 

@@ -124,6 +124,32 @@ TEST_F(ControllerTest, AClearedStageHandsPlayToTheNextWithMovesAndScoreCarriedOv
     EXPECT_EQ(gm()->levelScore, 200);  // a cleared level earns at least its first star
 }
 
+// Each flying icon holds the stage's wait until it lands: the turn reaches the goal check while
+// the last icons still fly, and the stage is cleared only once the panel has counted them all.
+TEST_F(ControllerTest, TheStageIsClearedOnlyOnceItsLastIconHasLanded) {
+    Start(OneStageLevel(OneLineBoard(), 10, {ThreeReds()}));
+    WaitForTurn();
+    int waitingAtGoalCheck = -1;
+    int remainAtClear = -1;
+    int waitAtClear = -1;
+    int framesAtGoalCheck = 0;
+    gm()->stateObserver = [&](int type) {
+        if (type == GM_WAIT_MISSION_END && waitingAtGoalCheck < 0)
+            waitingAtGoalCheck = stage()->mission->GetMissionWaitCount();
+        if (type == GM_CLEAR) {
+            remainAtClear = gm()->missionPanel->remain[0];
+            waitAtClear = stage()->mission->GetMissionWaitCount();
+        }
+    };
+    driver->afterFrame = [&] { framesAtGoalCheck += gm()->turnStateType == GM_WAIT_MISSION_END ? 1 : 0; };
+    driver->Drag(At(2, 8), At(2, 7));
+    ASSERT_TRUE(driver->RunUntil([this] { return gm()->turnStateType == GM_CLEAR; }, 600));
+    EXPECT_GT(waitingAtGoalCheck, 0) << "the icons landed before the goal check: nothing was waited for";
+    EXPECT_GT(framesAtGoalCheck, 0);
+    EXPECT_EQ(waitAtClear, 0);
+    EXPECT_EQ(remainAtClear, 0);
+}
+
 // A goal the panel cannot show (a fifth one, or one it never got) must not keep the stage waiting
 // for an icon that never flies.
 TEST_F(ControllerTest, AGoalWithoutAPanelSlotStillLetsTheStageEnd) {
@@ -154,21 +180,34 @@ TEST_F(ControllerTest, AFourthStageThatNamesANextStageIsTheLast) {
     EXPECT_EQ(gm()->turnStateType, GM_IDLE);
 }
 
+int CountChildrenNamed(engine::Node* node, const std::string& name) {
+    int n = 0;
+    for (engine::Node* child : node->getChildren()) n += child->getName() == name ? 1 : 0;
+    return n;
+}
+
+// One warning, by the move that leaves exactly five of a level of ten or more; none for the moves
+// before or after it, none for a shorter level.
 TEST_F(ControllerTest, TheMoveWarningComesWithExactlyFiveLeftOfAtLeastTen) {
     struct Case {
         int moves;
         int played;
-        bool warned;
+        std::vector<int> warnedAt;  // moves left when each warning appeared
     };
-    const Case cases[] = {{10, 5, true}, {10, 4, false}, {9, 4, false}};
+    const Case cases[] = {{10, 5, {5}}, {10, 4, {}}, {10, 7, {5}}, {12, 8, {5}}, {9, 6, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.moves) + " moves, " + std::to_string(c.played) + " played");
         Start(OneStageLevel(RandomBoard(3, false), c.moves));
-        bool warned = false;
-        driver->afterFrame = [&] { warned = warned || HasChildNamed(gm(), "play/move_warn.png"); };
+        std::vector<int> warnedAt;
+        int shown = 0;
+        driver->afterFrame = [&] {
+            const int now = CountChildrenNamed(gm(), "play/move_warn.png");
+            if (now > shown) warnedAt.push_back(gm()->totalMove - gm()->usedMove);
+            shown = now;
+        };
         for (int i = 0; i < c.played; ++i) ASSERT_TRUE(driver->PlayMove(2000));
         WaitForTurn(2000);
-        EXPECT_EQ(warned, c.warned);
+        EXPECT_EQ(warnedAt, c.warnedAt);
         EXPECT_EQ(gm()->movesLabel->getString(), std::to_string(c.moves - c.played));
         driver.reset();
     }
@@ -191,6 +230,21 @@ TEST_F(ControllerTest, AContinueAfterTheLastMoveAddsFiveMovesAndPlayGoesOn) {
     WaitForTurn();
     EXPECT_EQ(gm()->turnStateType, GM_IDLE);
     EXPECT_FALSE(warned);
+}
+
+// A continue on a level of five moves makes ten with five left, and still warns of nothing.
+TEST_F(ControllerTest, AContinueThatLeavesFiveOfTenMovesGivesNoWarning) {
+    Start(OneStageLevel(RandomBoard(3, false), 5));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(driver->PlayMove(2000));
+    ASSERT_TRUE(driver->RunUntil([this] { return driver->Ended(); }, 2000));
+    ASSERT_EQ(FailPopupKind(driver->scene()), 2);
+    int warnings = 0;
+    driver->afterFrame = [&] { warnings += CountChildrenNamed(gm(), "play/move_warn.png"); };
+    driver->scene()->HideFailPopup(1);
+    EXPECT_EQ(gm()->totalMove, 10);
+    EXPECT_EQ(gm()->movesLabel->getString(), "5");
+    WaitForTurn();
+    EXPECT_EQ(warnings, 0);
 }
 
 TEST_F(ControllerTest, AContinueWithMovesLeftAddsNone) {

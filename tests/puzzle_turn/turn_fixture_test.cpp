@@ -144,7 +144,7 @@ void PlayTest::RecordStates() {
 
 void QuietStageTest::SetUp() {
     StageTest::SetUp();
-    manager->SetPlayState(2);
+    manager->SetPlayState(PHASE_PAUSED);
 }
 
 void QuietStageTest::FlagOnly(int x, int y) {

@@ -77,7 +77,7 @@ TEST_F(TurnMachineTest, APausedGameFreezesTheMachineButNotTheBoardsActions) {
     WaitForTurn();
     driver->Drag(At(2, 8), At(2, 7));
     ASSERT_TRUE(driver->RunUntil([this] { return gm()->turnStateType == GM_WAIT_STABLE; }, 60));
-    gm()->SetPlayState(2);
+    gm()->SetPlayState(PHASE_PAUSED);
     const float elapsed = GM_STATE_WAIT_STABLE::Instance()->elapsed;
     Frames(120);
     EXPECT_EQ(gm()->turnStateType, GM_WAIT_STABLE);

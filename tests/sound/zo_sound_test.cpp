@@ -74,36 +74,58 @@ TEST_F(SoundTest, EffectsWaitForThePreload) {
     EXPECT_EQ(play.gain, 1.0f);
 }
 
+// One request: when it comes (microseconds after the sound object was made) and whether it plays.
+struct Request {
+    int64_t at;
+    bool plays;
+};
+
 struct ThrottleCase {
     const char* name;
     int id;
-    std::vector<int64_t> requests;  // microseconds after the sound object was made
-    int plays;
+    std::vector<Request> requests;
 };
 
 std::ostream& operator<<(std::ostream& os, const ThrottleCase& c) { return os << c.name; }
 
 class ThrottleTest : public SoundTest, public ::testing::WithParamInterface<ThrottleCase> {};
 
+// A throttled effect plays only when more than a tenth of a second has passed since it last played;
+// a dropped request does not restart the wait. Each request is checked, to the microsecond.
 TEST_P(ThrottleTest, PlaysAtMostOncePerTenthOfASecond) {
     Preloaded();
-    for (int64_t t : GetParam().requests) {
-        At(t);
+    for (const Request& r : GetParam().requests) {
+        SCOPED_TRACE(r.at);
+        const int before = Plays(GetParam().id);
+        At(r.at);
         sound->PlayList(GetParam().id);
+        EXPECT_EQ(Plays(GetParam().id) - before, r.plays ? 1 : 0) << audio.dump();
     }
-    EXPECT_EQ(Plays(GetParam().id), GetParam().plays) << audio.dump();
 }
+
+constexpr int64_t kSecond = 1000000;
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, ThrottleTest,
-    ::testing::Values(ThrottleCase{"three_within_50ms", SOUND_GOLD, {1000000, 1020000, 1050000}, 1},
-                      ThrottleCase{"again_after_150ms", SOUND_GOLD, {1000000, 1020000, 1150000}, 2},
-                      ThrottleCase{"straddling_a_second", SOUND_GOLD, {950000, 1020000}, 1},
-                      ThrottleCase{"exactly_a_tenth_is_too_soon", SOUND_BOMB, {1000000, 1100000, 1100001}, 2},
-                      ThrottleCase{"right_after_construction_is_too_soon", SOUND_LINE, {50000, 100001}, 1},
-                      ThrottleCase{"the_last_throttled_id", SOUND_GOLD_GROWS, {300000, 310000}, 1},
-                      ThrottleCase{"button_click_is_never_throttled", SOUND_BUTTON_CLICK, {0, 0, 10}, 3},
-                      ThrottleCase{"popup_is_never_throttled", SOUND_POPUP, {500000, 500000}, 2}),
+    ::testing::Values(
+        ThrottleCase{"three_within_50ms", SOUND_GOLD, {{kSecond, true}, {1020000, false}, {1050000, false}}},
+        ThrottleCase{"again_after_150ms", SOUND_GOLD, {{kSecond, true}, {1020000, false}, {1150000, true}}},
+        ThrottleCase{"straddling_a_second", SOUND_GOLD, {{950000, true}, {1020000, false}}},
+        ThrottleCase{"exactly_a_tenth_is_too_soon",
+                     SOUND_BOMB,
+                     {{kSecond, true}, {1100000, false}, {1100001, true}, {1200001, false}, {1200002, true}}},
+        ThrottleCase{"just_under_a_tenth_is_too_soon",
+                     SOUND_BOMB,
+                     {{kSecond, true}, {1095000, false}, {1099999, false}}},
+        ThrottleCase{"a_dropped_request_does_not_restart_the_wait",
+                     SOUND_DROP,
+                     {{kSecond, true}, {1060000, false}, {1100001, true}}},
+        ThrottleCase{"right_after_construction_is_too_soon", SOUND_LINE, {{50000, false}, {100001, true}}},
+        ThrottleCase{"the_last_throttled_id", SOUND_GOLD_GROWS, {{300000, true}, {310000, false}}},
+        ThrottleCase{"the_first_throttled_id", SOUND_BUY, {{300000, true}, {310000, false}}},
+        ThrottleCase{
+            "button_click_is_never_throttled", SOUND_BUTTON_CLICK, {{0, true}, {0, true}, {10, true}}},
+        ThrottleCase{"popup_is_never_throttled", SOUND_POPUP, {{500000, true}, {500000, true}}}),
     [](const ::testing::TestParamInfo<ThrottleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SoundTest, ThrottledEffectsAreIndependent) {

@@ -43,7 +43,7 @@ void StageTest::SetUp() {
     savedRightFirst_ = Board::s_bRryRightFirst;
     Board::s_bRryRightFirst = true;
     manager = new GameManager(nullptr);
-    manager->SetPlayState(1);
+    manager->SetPlayState(PHASE_PLAYING);
     scene()->addChild(manager);
     manager->release();
 }

@@ -9,6 +9,7 @@
 #include "engine/core/TaskPool.h"
 #include "engine/core/View.h"
 #include "frame/GameApplication.h"
+#include "frame/ScreenGlobals.h"
 #include "frame/ZoScene.h"
 #include "host/HostBridge.h"
 #include "host/NativeEntries.h"
@@ -30,6 +31,11 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() {
     Shutdown();
+    // The next test in this process starts from the screen metrics before any launch.
+    g_OriWinSize = g_WinSize = engine::Size();
+    g_WinCenter = engine::Vec2();
+    g_fScaleFactorX = g_fScaleFactorY = 1.0f;
+    g_fUiCenterY = 0.0f;
     host.detach();
     host::setBridge(nullptr);
     EngineTest::TearDown();

@@ -106,7 +106,7 @@ bool PlayDriver::RunUntil(const std::function<bool()>& pred, int maxFrames) {
 
 bool PlayDriver::Ended() const {
     GameManager* gm = controller();
-    return !gm || gm->GetPlayState() == 7;
+    return !gm || gm->GetPlayState() == PHASE_ENDED;
 }
 
 bool PlayDriver::WaitForTurn(int maxFrames) {

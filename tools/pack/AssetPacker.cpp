@@ -11,6 +11,7 @@
 #include "TableSource.h"
 #include "data/ScrambleParams.h"
 #include "data/json98.h"
+#include "puzzle/LevelColours.h"
 
 namespace fs = std::filesystem;
 
@@ -68,6 +69,21 @@ bool CheckJsonObject(const std::string& text, const std::string& name, std::stri
     if (doc.type() != json98::JSON_OBJECT || !doc.valid()) {
         *error = name + ": not a well-formed JSON object";
         if (doc.type() == json98::JSON_STRING) *error += " (" + doc.string_value() + ")";
+        return false;
+    }
+    return true;
+}
+
+bool CheckLevelSource(const std::string& text, const std::string& name, std::string* error) {
+    if (!CheckJsonObject(text, name, error)) return false;
+    const json98::Json doc = json98::Json::parse(text);
+    const int version = doc["version"].int_value();
+    for (int difficulty = 0; difficulty < 3; ++difficulty) {
+        const int colours = puzzle::LevelColourCount(puzzle::LevelColourWeights(doc, version, difficulty));
+        if (puzzle::IsPlayableColourCount(colours)) continue;
+        *error = name + ": the \"" + puzzle::LevelProbabilityKey(version, difficulty) +
+                 "\" colour weights give " + std::to_string(colours) + " colour" + (colours == 1 ? "" : "s") +
+                 ", a stage needs at least " + std::to_string(puzzle::kMinStageColours);
         return false;
     }
     return true;
@@ -147,7 +163,7 @@ bool PackAssets(const std::string& src, const std::string& dst, std::string* err
                 *error = rel + ": a level source is named <level>.json or <level>_<stage 1-3>.json";
                 return false;
             }
-            if (!CheckJsonObject(bytes, rel, error)) return false;
+            if (!CheckLevelSource(bytes, rel, error)) return false;
             ScrambleBytes(FileKind::Level, &bytes);
             out = "level/" + fs::path(leaf).stem().string() + ".lv";
         }

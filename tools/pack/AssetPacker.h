@@ -13,6 +13,9 @@ bool WriteFile(const std::string& path, const std::string& bytes, std::string* e
 // A save or level text must be one well-formed JSON object (no zero byte: the game's loader stops
 // at the first one).
 bool CheckJsonObject(const std::string& text, const std::string& name, std::string* error);
+// A level text is a JSON object whose colour weights give, at every difficulty, no colour at all
+// or at least three (the game refuses a stage of one or two colours).
+bool CheckLevelSource(const std::string& text, const std::string& name, std::string* error);
 
 // Scrambles or unscrambles `bytes` in place with the set of `kind` (save and level files share one).
 void ScrambleBytes(FileKind kind, std::string* bytes);

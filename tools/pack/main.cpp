@@ -17,7 +17,8 @@ int Usage() {
         "  tovanis-pack scramble <save|level|table> <in> <out>\n"
         "  tovanis-pack unscramble <save|level|table> <in> <out>\n"
         "save and level files share one parameter set, tables have their own. Scrambling a\n"
-        "save or level file checks that it is one well-formed JSON object.\n");
+        "save or level file checks that it is one well-formed JSON object, and a level file\n"
+        "that its colour weights give no colour or at least three at every difficulty.\n");
     return 2;
 }
 
@@ -70,7 +71,9 @@ int main(int argc, char** argv) {
         std::string bytes;
         if (!pack::ReadFile(argv[3], &bytes, &error)) return Fail(error);
         if (cmd == "scramble") {
-            if (kind != pack::FileKind::Table && !pack::CheckJsonObject(bytes, argv[3], &error))
+            if (kind == pack::FileKind::Save && !pack::CheckJsonObject(bytes, argv[3], &error))
+                return Fail(error);
+            if (kind == pack::FileKind::Level && !pack::CheckLevelSource(bytes, argv[3], &error))
                 return Fail(error);
             pack::ScrambleBytes(kind, &bytes);
         } else {
