@@ -1,7 +1,5 @@
 #include "frame/TextFormat.h"
 
-#include <cstring>
-
 std::string FormatFirstInt(const char* text, int n) {
     if (!text) return std::string();
     std::string out(text);

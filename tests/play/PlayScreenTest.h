@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "data/DataMgr.h"
+#include "engine/core/Scene.h"
 #include "engine/core/TaskPool.h"
 #include "play/GameScene.h"
 #include "play/ResultPopup.h"
@@ -40,10 +41,24 @@ protected:
         engine::TaskPool::getInstance()->waitIdle();  // the effects' preload, so clicks are heard
         audio.clearCalls();
     }
-    // What the next launch reads from disk.
-    void Relaunch() {
+    void TearDown() override {
+        Quit();
+        GameTest::TearDown();
+    }
+
+    // The app goes as the host ends it: its screen first, then the application, so no play
+    // controller outlives the data manager it reads.
+    void Quit() {
+        if (running()) {
+            director()->replaceScene(engine::Scene::create());
+            step.tick();
+        }
         Shutdown();
         ResetRunState();
+    }
+    // What the next launch reads from disk.
+    void Relaunch() {
+        Quit();
         LaunchToTitle();
     }
 

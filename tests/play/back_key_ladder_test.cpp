@@ -143,8 +143,7 @@ TEST_F(BackKeyLadder, EachSituationTakesItsOwnStep) {
         audio.clearCalls();
         ptest::pressBack();
         rung.check();
-        Shutdown();
-        ResetRunState();
+        Quit();
     }
 }
 

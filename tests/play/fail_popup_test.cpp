@@ -181,8 +181,7 @@ TEST_F(FailTest, FailsFromLevelFiveOnLowerTheSharedPacingCounter) {
         EXPECT_EQ(ResultPopup::s_iShowAdCount, c.after) << "none was loaded, so none was shown";
         EXPECT_TRUE(ZoScene::s_bShowAdmobMap);
         step.tick();
-        Shutdown();
-        ResetRunState();
+        Quit();
     }
 }
 

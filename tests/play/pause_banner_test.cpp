@@ -87,7 +87,7 @@ TEST_F(Banner, ATapOrTheBackKeyEndsItEarlyAndOnlyOnce) {
         EXPECT_EQ(game()->m_pMissionPopup, nullptr);
         step.runFor(0.5);
         EXPECT_EQ(starts, 1) << "play starts once";
-        Shutdown();
+        Quit();
     }
 }
 
@@ -138,8 +138,7 @@ TEST_F(Pause, SwitchesActAtOnceAndAreSavedOnCloseOnlyWhenChanged) {
         EXPECT_EQ(g_pDataMgr->setting.bgm, c.bgm);
         EXPECT_EQ(g_pDataMgr->setting.fx, c.fx);
         EXPECT_EQ(gm()->GetPlayState(), 1);
-        Shutdown();
-        ResetRunState();
+        Quit();
     }
 }
 

@@ -151,8 +151,7 @@ TEST_F(ResultTest, AReplayPaysOnlyNewStarsAndNoBox) {
             step.runFor(0.2);
             EXPECT_FALSE(result->busy);
         }
-        Shutdown();
-        ResetRunState();
+        Quit();
     }
 }
 
@@ -171,8 +170,7 @@ TEST_F(ResultTest, TheScoreAchievementNeedsFiveThousandAboveTheBest) {
         gm()->SetPlayState(7);
         game()->ShowResultPopup();
         EXPECT_EQ(Unlocked(4, 5000), c.unlocked);
-        Shutdown();
-        ResetRunState();
+        Quit();
     }
 }
 
@@ -278,8 +276,7 @@ TEST_F(ResultTest, TheRatePopupHidesTheResultUntilAnswered) {
                                       : std::vector<std::string>{});
         Relaunch();
         EXPECT_EQ(g_pDataMgr->rated, answer == 1) << "the answer is saved";
-        Shutdown();
-        ResetRunState();
+        Quit();
     }
 }
 
