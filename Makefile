@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test bench clean format format-check
+.PHONY: all build run test bench clean format format-check fuzz
 
 all: build
 
@@ -25,6 +25,20 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Long fuzz runs, outside `make test`: every target for FUZZ_SECONDS from a copy of its corpus.
+FUZZ_SECONDS ?= 600
+fuzz:
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOV_BENCH=OFF \
+	  -DTOV_TESTS=OFF -DTOV_FUZZ=ON -DTOV_SANITIZE=address,undefined $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j $(JOBS)
+	@for f in build-fuzz/tests/fuzz/*_fuzz; do \
+	  name=$$(basename $$f); work=$$(mktemp -d); \
+	  [ -d tests/fuzz/corpus/$${name%_fuzz} ] && cp -r tests/fuzz/corpus/$${name%_fuzz}/. $$work/; \
+	  echo "-- $$name for $(FUZZ_SECONDS)s"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 $$work || exit 1; \
+	  rm -rf $$work; \
+	done
 
 # Every C++ source we own; the formatter's settings are in .clang-format.
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')

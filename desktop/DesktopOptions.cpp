@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -13,6 +15,39 @@ bool ParseNumber(const char* text, double* out) {
     if (end == text || *end != '\0' || !(v >= 0) || !(v <= 1e12)) return false;
     *out = v;
     return true;
+}
+
+// A whole number in [lo, hi], digits only: "0.5", "1e3" and "4294967297" for an int are refused.
+bool ParseWhole(const char* text, long lo, long hi, long* out) {
+    if (!*text) return false;
+    long v = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        if (v > (hi - (*c - '0')) / 10) return false;
+        v = v * 10 + (*c - '0');
+    }
+    if (v < lo) return false;
+    *out = v;
+    return true;
+}
+
+// "WxH", both whole numbers in 1 to kMaxSide.
+bool ParseSize(const std::string& text, int* w, int* h) {
+    constexpr long kMaxSide = 16384;
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long width = 0, height = 0;
+    if (!ParseWhole(text.substr(0, x).c_str(), 1, kMaxSide, &width) ||
+        !ParseWhole(text.substr(x + 1).c_str(), 1, kMaxSide, &height))
+        return false;
+    *w = static_cast<int>(width);
+    *h = static_cast<int>(height);
+    return true;
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
 }
 
 std::string DefaultDataDir() {
@@ -30,7 +65,8 @@ const char* DesktopUsage() {
            "  --consent-delay S   seconds before the host answers (default 0)\n"
            "  --locale LOCALE     the device locale (default en)\n"
            "  --frames N          give up after N frames, 0 for no limit (default 3600)\n"
-           "  --size WxH          the frame in pixels (default 640x960)\n";
+           "  --size WxH          the frame in pixels (default 640x960)\n"
+           "  --verbose           name missing or damaged packaged files as they are found\n";
 }
 
 bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::string* error) {
@@ -40,6 +76,10 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             options->help = true;
+            continue;
+        }
+        if (arg == "--verbose") {
+            options->verbose = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -59,25 +99,34 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
                 *error = "--consent takes inside, outside or never";
                 return false;
             }
-        } else if (arg == "--consent-delay" && ParseNumber(value, &number)) {
+        } else if (arg == "--consent-delay") {
+            if (!ParseNumber(value, &number)) {
+                *error = "--consent-delay takes seconds, not " + std::string(value);
+                return false;
+            }
             options->consentDelay = number;
         } else if (arg == "--locale") {
             options->locale = value;
-        } else if (arg == "--frames" && ParseNumber(value, &number)) {
-            options->frameLimit = static_cast<long>(number);
-        } else if (arg == "--size") {
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(value, "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0) {
-                *error = "--size takes WIDTHxHEIGHT";
+        } else if (arg == "--frames") {
+            // Bounded so that a frame counter always holds it.
+            if (!ParseWhole(value, 0, 1000000000000L, &options->frameLimit)) {
+                *error = "--frames takes a whole number of frames, not " + std::string(value);
                 return false;
             }
-            options->width = w;
-            options->height = h;
+        } else if (arg == "--size") {
+            if (!ParseSize(value, &options->width, &options->height)) {
+                *error =
+                    "--size takes WIDTHxHEIGHT, whole numbers from 1 to 16384, not " + std::string(value);
+                return false;
+            }
         } else {
-            *error = "unknown option or bad value: " + arg + " " + value;
+            *error = "unknown option " + arg;
             return false;
         }
+    }
+    if (!options->help && !IsFolder(options->assetDir)) {
+        *error = "no asset folder " + options->assetDir;
+        return false;
     }
     return true;
 }

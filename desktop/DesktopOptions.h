@@ -12,6 +12,7 @@ struct DesktopOptions {
     int width = 640;         // the frame in pixels
     int height = 960;
     bool help = false;
+    bool verbose = false;  // name missing or damaged packaged files as they are found
 };
 
 // False with `error` set for an unknown or malformed option.

@@ -4,12 +4,18 @@
 // the terms when asked and leaves through the title's quit popup, so a run ends the way a player
 // ends the app: through the game's own quit path, with every save on disk.
 //
-// Exit status: 0 when the game ended itself; 1 for bad options or a data folder that cannot be
-// made; 2 when the frame limit came first.
+// Exit status: 0 when the game ended itself with every save on disk; 1 for bad options, a data
+// folder that cannot be made or one another tovanis is using; 2 when the frame limit came first;
+// 3 when a save file could not be written (each is named on the error stream). Missing or damaged
+// packaged files are named once each: at exit, or with --verbose as they are found.
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DesktopOptions.h"
 #include "DesktopScript.h"
@@ -17,7 +23,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/os/AtomicFile.h"
 #include "engine/os/Env.h"
+#include "engine/ui/AssetLog.h"
 #include "frame/GameApplication.h"
 #include "frame/ZoScene.h"
 #include "host/HostBridge.h"
@@ -35,6 +43,35 @@ void ScriptConsent(const DesktopOptions& options, host::StandInHost* host) {
                              options.consentDelay);
     }
 }
+
+std::string AssetLine(const engine::AssetLogEntry& entry) {
+    return std::string(engine::assetKindName(entry.kind)) + " " + entry.name + ": " + entry.detail;
+}
+
+// The asset log's entries of the run, each kind and name once, in the order they came.
+class AssetProblems {
+public:
+    explicit AssetProblems(bool verbose) {
+        engine::AssetLog::setListener([this, verbose](const engine::AssetLogEntry& entry) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (!seen_.insert({int(entry.kind), entry.name}).second) return;
+                lines_.push_back(AssetLine(entry));
+            }
+            if (verbose) std::fprintf(stderr, "tovanis: %s\n", AssetLine(entry).c_str());
+        });
+    }
+    ~AssetProblems() { engine::AssetLog::setListener(nullptr); }
+    std::vector<std::string> lines() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return lines_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<std::pair<int, std::string>> seen_;
+    std::vector<std::string> lines_;
+};
 
 }  // namespace
 
@@ -55,8 +92,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovanis: cannot make the data folder %s\n", env->writableDir().c_str());
         return 1;
     }
+    // Two games on one folder would each take the other's saves for their own.
+    std::unique_ptr<engine::FileLock> folderLock;
+    const engine::Status locked = env->lockFile(env->writableDir() + "/tovanis.lock", &folderLock);
+    if (!locked.ok()) {
+        std::fprintf(stderr, "tovanis: the data folder %s is in use by another tovanis (%s)\n",
+                     env->writableDir().c_str(), locked.message().c_str());
+        return 1;
+    }
     engine::setEnv(env.get());
     std::printf("tovanis: data in %s\n", env->writableDir().c_str());
+    AssetProblems assetProblems(options.verbose);
+    // Without it every packaged image and sound is missing; that is one fault, named once.
+    if (!env->fileExists(env->assetRoot() + "/manifest.txt"))
+        engine::AssetLog::record(engine::AssetKind::MANIFEST, "manifest.txt", "missing");
 
     int status = 2;
     {
@@ -98,17 +147,25 @@ int main(int argc, char** argv) {
             const int64_t spent = env->monotonicMicros() - start;
             if (spent < frameMicros) env->sleepMicros(frameMicros - spent);
         }
-        if (status == 0) {
-            std::printf("tovanis: the game ended\n");
-        } else {
-            std::fprintf(stderr, "tovanis: gave up after %ld frames\n", options.frameLimit);
-        }
+        if (status != 0) std::fprintf(stderr, "tovanis: gave up after %ld frames\n", options.frameLimit);
 
         host.detach();
         GameApplication::sDestroyInstance();
         // A save handed to its writer during the teardown still lands before the process goes.
         for (int i = 0; i < 5000 && !ZoDataSaveLoadEncrypt::WaitSaveDone(); ++i) env->sleepMicros(1000);
         host::setBridge(nullptr);
+    }
+    if (!options.verbose) {
+        for (const std::string& line : assetProblems.lines())
+            std::fprintf(stderr, "tovanis: %s\n", line.c_str());
+    }
+    const auto unwritten = engine::unwrittenFiles();
+    for (const auto& [path, why] : unwritten)
+        std::fprintf(stderr, "tovanis: not saved: %s (%s)\n", path.c_str(), why.c_str());
+    if (!unwritten.empty()) {
+        status = 3;
+    } else if (status == 0) {
+        std::printf("tovanis: the game ended\n");
     }
     engine::setEnv(nullptr);
     return status;

@@ -118,7 +118,8 @@ DataMgr::DataMgr() {
 
     newUser = false;
     newUserMinutes = 0;
-    const bool hadProgress = LoadDataJsonFile();
+    // A progress file that is there but did not load still means a returning player.
+    const bool hadProgress = LoadDataJsonFile() || m_eProgressLoad != eSAVE_LOAD::MISSING;
     const bool hadTime = LoadNewUserTimeFile();
     // A player from before the minute counter existed is never new.
     newUser = newUserMinutes <= 59 && !(hadProgress && !hadTime);

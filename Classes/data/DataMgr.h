@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+#include "data/JsonFile.h"
 #include "data/LevelStore.h"
 #include "data/PathData.h"
 #include "data/SaveSetting.h"
@@ -109,7 +110,9 @@ public:
     // Resets progress, gold and boosters before a cloud document is applied; keeps the daily
     // time, its video flag, the rate answer and the reminder time.
     void InitSaveData();
-    // Reads the progress file; true when it had content (whatever it held).
+    // Reads the progress file; true when it had content (whatever it held). A file that could not
+    // be read is never saved over in this run; one that did not load (no progress document, no
+    // regular file, too large) is kept as "data.jenc.damaged" before the first save over it.
     bool LoadDataJsonFile();
     // Asks for a save of the progress file and returns at once. At most one save is being built;
     // requests meanwhile collapse into one more save, which takes the fields when it starts.
@@ -225,6 +228,8 @@ private:
     void LoadTables();
     void LoadConsent();
     const char* TextOf(const ZoDataBase* table, eTEXT_TABLE kind, int id) const;
+
+    eSAVE_LOAD m_eProgressLoad = eSAVE_LOAD::MISSING;
 
     // Tells this data manager's save completions from those of one that came before it.
     static int s_iInstances;

@@ -69,8 +69,14 @@ void DataMgr::AutoShowDaily() {
 
 bool DataMgr::LoadNewUserTimeFile() {
     Json doc;
-    if (!ReadJsonFile(true, sTimeFilePath(), doc)) return false;
+    const std::string path = sTimeFilePath();
+    if (ReadSaveFile(path, doc) != eSAVE_LOAD::READ) return false;
     const Json& constDoc = doc;
+    // Damaged text parses to no object: that is no time file, so a returning player stays returning.
+    if (constDoc.type() != json98::JSON_OBJECT) {
+        KeepDamagedSave(path, "minute count");
+        return false;
+    }
     // The counter goes on from one above the last logged minute.
     newUserMinutes = std::clamp(constDoc["time"].int_value(0), 0, INT_MAX - 1) + 1;
     return true;

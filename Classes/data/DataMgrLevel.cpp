@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/DataMgr.h"
+#include "data/Saturate.h"
 #include "services/SdkBoxMgr.h"
 
 bool DataMgr::ClearLevel(int level, int score, int stars, int, bool logEvent, int) {
@@ -35,8 +36,8 @@ void DataMgr::SetLevleScoreStarCount(int level, int score, int stars, bool& newB
     auto found = levelStores.find(level);
     if (found != levelStores.end()) {
         stLevelStore& store = *found->second;
-        ++store.play;
-        ++store.clear;
+        IncrementSaturated(store.play);
+        IncrementSaturated(store.clear);
         if (stars > store.star) {
             totalStar += stars - store.star;
             store.star = stars;
@@ -59,7 +60,7 @@ void DataMgr::SetLevleScoreStarCount(int level, int score, int stars, bool& newB
 
 void DataMgr::AddLevelFailCount(int level, int) {
     if (level == failLevel) {
-        ++failCount;
+        IncrementSaturated(failCount);
     } else {
         failLevel = level;
         failCount = 1;
@@ -72,7 +73,7 @@ void DataMgr::SetLevleAddFailCount(int level) {
     if (level < 1 || level > kLastLevel || level > unlockLevel) return;
     auto found = levelStores.find(level);
     if (found != levelStores.end()) {
-        ++found->second->play;
+        IncrementSaturated(found->second->play);
         return;
     }
     auto store = std::make_unique<stLevelStore>();
@@ -94,7 +95,4 @@ bool DataMgr::GetLevelScoreStar(int level, int& score, int& star) const {
     return true;
 }
 
-void DataMgr::AddGold(int amount) {
-    const int64_t sum = static_cast<int64_t>(gold) + amount;
-    gold = static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
-}
+void DataMgr::AddGold(int amount) { gold = AddSaturated(gold, amount); }

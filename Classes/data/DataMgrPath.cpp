@@ -5,7 +5,9 @@
 #include <string>
 
 #include "data/DataMgr.h"
-#include "data/JsonFile.h"
+#include "data/FileCaps.h"
+#include "data/ZoDataSaveLoadEncrypt.h"
+#include "engine/ui/AssetLog.h"
 
 using json98::Json;
 
@@ -42,11 +44,26 @@ void ReadFlyers(const Json& doc, Record& record) {
         ReadPoints(doc["pt_" + std::to_string(k)], record.points[k]);
 }
 
+// A packaged path file; a missing or damaged one is noted in the asset log and keeps the defaults.
+bool ReadPathFile(const char* name, Json& doc) {
+    ZoDataSaveLoadEncrypt reader;
+    if (reader.LoadJson(false, name, filecaps::kPathFile)) {
+        doc = Json::parse(reader.m_strText);
+        // Read all the same: a damaged file's lookups read as missing and the defaults stay.
+        if (doc.type() != json98::JSON_OBJECT)
+            engine::AssetLog::record(engine::AssetKind::PATH, name, "not a JSON object");
+        return true;
+    }
+    const engine::Status& s = reader.m_loadStatus;
+    engine::AssetLog::record(engine::AssetKind::PATH, name, s.isNotFound() ? "missing" : s.message());
+    return false;
+}
+
 }  // namespace
 
 bool DataMgr::LoadBezierCoinJson() {
     Json parsed;
-    if (!ReadJsonFile(false, "play/coin.json", parsed)) return false;
+    if (!ReadPathFile("play/coin.json", parsed)) return false;
     const Json& doc = parsed;
     stBezierCoinData& coins = *bezierCoin;
     ReadInts(doc, "opacity", coins.opacity, 0, 255);
@@ -66,7 +83,7 @@ bool DataMgr::LoadBezierCoinJson() {
 
 bool DataMgr::LoadSplineBubbleJson() {
     Json parsed;
-    if (!ReadJsonFile(false, "play/bubble.json", parsed)) return false;
+    if (!ReadPathFile("play/bubble.json", parsed)) return false;
     ReadFlyers(static_cast<const Json&>(parsed), *splineBubble);
     return true;
 }
@@ -76,7 +93,7 @@ bool DataMgr::LoadSplineJson(int row) {
     char name[32];
     std::snprintf(name, sizeof name, "play/spline_%d.json", row);
     Json parsed;
-    if (!ReadJsonFile(false, name, parsed)) return false;
+    if (!ReadPathFile(name, parsed)) return false;
     ReadFlyers(static_cast<const Json&>(parsed), *splines[row]);
     return true;
 }

@@ -91,7 +91,8 @@ void DataMgr::LoadDataByJson(Json& docIn, bool) {
 
     const Json& fail = doc["fail"];
     failLevel = fail["level"].int_value();
-    failCount = fail["count"].int_value();
+    // Counts are incremented later: a negative or huge one from a file must not wrap.
+    failCount = std::max(0, fail["count"].int_value());
 
     const Json& goldMember = doc["gold"];
     if (goldMember.type() != json98::JSON_NULL) gold = goldMember["ori"].int_value();
@@ -113,11 +114,11 @@ void DataMgr::LoadDataByJson(Json& docIn, bool) {
         const int id = record["id"].int_value();
         if (levelStores.count(id)) continue;  // the first record wins
         auto store = std::make_unique<stLevelStore>();
-        store->score = record["score"].int_value();
+        store->score = std::max(0, record["score"].int_value());
         // Stars index the star gold and the map's star sprites.
         store->star = std::clamp(record["star"].int_value(), 0, 3);
-        store->play = record["play"].int_value();
-        store->clear = record["clear"].int_value();
+        store->play = std::max(0, record["play"].int_value());
+        store->clear = std::max(0, record["clear"].int_value());
         totalStar += store->star;
         levelStores.emplace(id, std::move(store));
     }
@@ -137,7 +138,10 @@ void DataMgr::InitSaveData() {
 
 bool DataMgr::LoadDataJsonFile() {
     Json doc;
-    if (!ReadJsonFile(true, sProgressFilePath(), doc)) return false;
+    const std::string path = sProgressFilePath();
+    m_eProgressLoad = ReadSaveFile(path, doc);
+    if (m_eProgressLoad != eSAVE_LOAD::READ) return false;
+    if (!IsValidSaveData(doc)) KeepDamagedSave(path, "progress document");
     LoadDataByJson(doc, false);
     return true;
 }
@@ -170,6 +174,6 @@ void DataMgr::afterAsyncSaveData(void*) {
 }
 
 bool DataMgr::IsSaveAllDone() const {
-    return saveIdle && !savePending && SaveHandOff::sOutstanding() == 0 &&
-           ZoDataSaveLoadEncrypt::WaitSaveDone();
+    // The main thread's own flags, then the two counts in their order.
+    return saveIdle && !savePending && SaveHandOff::sAllLanded();
 }

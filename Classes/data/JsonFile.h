@@ -1,9 +1,27 @@
 #pragma once
-// Reads a whole JSON file (a packaged asset or an absolute path) into a document.
+// Reads whole JSON files: packaged assets (path files) and the save files of the writable folder.
+#include <cstdint>
 #include <string>
 
 #include "data/json98.h"
 
-// False, leaving `doc` as it is, when the file is missing or empty; otherwise `doc` is the parse
-// of its text (whatever the text held) and the result is true. `scrambled` selects the save set.
-bool ReadJsonFile(bool scrambled, const std::string& path, json98::Json& doc);
+// False, leaving `doc` as it is, when the file is missing, empty, unreadable, no regular file or
+// over `maxBytes`; otherwise `doc` is the parse of its text (whatever the text held) and the result
+// is true. `scrambled` selects the save set.
+bool ReadJsonFile(bool scrambled, const std::string& path, json98::Json& doc, uint64_t maxBytes);
+
+// How a save file loaded.
+enum class eSAVE_LOAD {
+    MISSING,     // no file, or an empty one: the defaults stand
+    READ,        // read and parsed into `doc`; the caller tells whether it held its document
+    UNREADABLE,  // there but not readable: never written over in this run
+    DAMAGED,     // no regular file or over its cap: moved aside before the first save over it
+};
+
+// Reads a scrambled save file of the writable folder, sets the writer's guard of the path from the
+// outcome and, for an unreadable or damaged file, writes one line naming it to the error stream.
+eSAVE_LOAD ReadSaveFile(const std::string& path, json98::Json& doc);
+
+// A save file that was read but did not hold its document: it is moved aside as "<path>.damaged"
+// before the first save over it, with one line naming it now.
+void KeepDamagedSave(const std::string& path, const char* what);

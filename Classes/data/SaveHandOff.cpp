@@ -21,3 +21,14 @@ void SaveHandOff::sHandOff(const std::string& path, std::function<std::string()>
 }
 
 int SaveHandOff::sOutstanding() { return s_iOutstanding.load(std::memory_order_acquire); }
+
+bool SaveHandOff::sAllLanded(const std::function<int()>& outstanding,
+                             const std::function<bool()>& writerIdle) {
+    // The hand-off count first. A save moves from it to the writer's count, and the writer counts
+    // it before the hand-off lets go, so a save is always in one count or both. Read the other way
+    // round, the writer could read idle just before the save reaches it and the hand-offs none just
+    // after: the quit would end the game with the file unwritten.
+    return outstanding() == 0 && writerIdle();
+}
+
+bool SaveHandOff::sAllLanded() { return sAllLanded(sOutstanding, ZoDataSaveLoadEncrypt::WaitSaveDone); }

@@ -17,6 +17,10 @@ public:
                          std::function<void(void*)> done = nullptr);
     // Hand-offs whose text has not yet reached the writer.
     static int sOutstanding();
+    // True when every hand-off has reached the writer and every write has finished.
+    static bool sAllLanded();
+    // The same over the two counts as given, read in the order that matters (see the source).
+    static bool sAllLanded(const std::function<int()>& outstanding, const std::function<bool()>& writerIdle);
 
 private:
     static std::atomic<int> s_iOutstanding;

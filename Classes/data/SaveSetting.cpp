@@ -12,8 +12,11 @@ std::string SaveSetting::sFilePath() {
 
 bool SaveSetting::LoadSettingFile() {
     Json doc;
-    if (!ReadJsonFile(true, sFilePath(), doc)) return false;
+    const std::string path = sFilePath();
+    if (ReadSaveFile(path, doc) != eSAVE_LOAD::READ) return false;
     const Json& constDoc = doc;
+    // Damaged text parses to no object and leaves every switch on.
+    if (constDoc.type() != json98::JSON_OBJECT) KeepDamagedSave(path, "settings");
     version = constDoc["version"].int_value(1);
     bgm = constDoc["bgm"].bool_value(true);
     fx = constDoc["fx"].bool_value(true);

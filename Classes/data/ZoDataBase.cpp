@@ -2,19 +2,20 @@
 
 #include <cstdint>
 
+#include "data/FileCaps.h"
 #include "data/ScrambleParams.h"
 #include "data/ZoDataRecords.h"
 #include "engine/core/FileUtils.h"
+#include "engine/ui/AssetLog.h"
 
 void ZoDataBase::init(const std::string& name, int recordWidth, bool bWritable) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = bWritable ? files->getWritablePath() + "/" + name : name;
     std::string bytes;
-    if (bWritable) {
-        bytes = files->getDataFromFile(files->getWritablePath() + "/" + name);
-    } else {
-        const std::string full = files->fullPathForFilename(name);
-        if (!full.empty()) bytes = files->getDataFromFile(full);
-    }
+    const engine::Status s = files->readFile(path, &bytes, filecaps::kTableFile);
+    if (!s.ok() || bytes.empty())
+        engine::AssetLog::record(engine::AssetKind::TABLE, name,
+                                 s.ok() || s.isNotFound() ? "missing" : s.message());
     InitFromBytes(std::move(bytes), recordWidth);
 }
 

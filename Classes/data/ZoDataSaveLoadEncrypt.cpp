@@ -3,9 +3,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+#include "data/FileCaps.h"
 #include "data/ScrambleParams.h"
 #include "engine/core/FileUtils.h"
+#include "engine/os/AtomicFile.h"
 #include "engine/os/Env.h"
 
 int giDataSaveLoadFCloseCount = 0;
@@ -13,10 +16,12 @@ int giDataSaveLoadFCloseCount = 0;
 namespace {
 
 struct stPathWrites {
-    // Held across one write's file work, so two writes of a path never share the temp file.
+    // Held across one write's file work, so two writes of a path never race each other.
     std::mutex fileLock;
     uint64_t lastIssued = 0;     // guarded by WriterState::mutex
+    bool protect = false;        // guarded by WriterState::mutex
     uint64_t lastInstalled = 0;  // guarded by fileLock
+    bool keepDamaged = false;    // guarded by fileLock: move the file aside before installing
 };
 
 struct WriterState {
@@ -35,43 +40,52 @@ void LowerCount() {
     --giDataSaveLoadFCloseCount;
 }
 
-std::string DirOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
+stPathWrites* WritesOf(const std::string& path) {
+    auto& slot = Writer().paths[path];
+    if (!slot) slot = std::make_unique<stPathWrites>();
+    return slot.get();
 }
 
-// Temp file, flush, sync, rename, folder sync. False (old file untouched, temp removed, one error
-// line) when anything before the rename fails.
+// Moves a file that did not load aside as "<path>.damaged" (one copy, the newest), so the player's
+// progress can still be recovered by hand. A folder in its place is left for the install to fail
+// on. False (nothing installed, one line) when the file is there but cannot be moved.
+bool KeepDamaged(engine::Env* env, const std::string& path) {
+    if (!env->fileExists(path)) return true;
+    const std::string kept = path + ".damaged";
+    const engine::Status s = env->renameFile(path, kept);
+    if (s.ok() || s.isNotFound()) return true;
+    env->writeError("[ERROR] Save not written, the damaged file could not be kept as " + kept + ": " +
+                    s.message() + "\n");
+    engine::noteUnwritten(path, "the damaged file could not be kept as " + kept);
+    return false;
+}
+
+// The atomic install, with one error line naming the file on failure.
 bool InstallFile(engine::Env* env, const std::string& path, const std::string& data) {
-    const std::string tmp = path + ".tmp";
-    std::unique_ptr<engine::WritableFile> file;
-    engine::Status s = env->newWritableFile(tmp, &file);
-    if (s.ok()) s = file->append(data);
-    if (s.ok()) s = file->flush();
-    if (s.ok()) s = file->sync();
-    if (file) {
-        engine::Status c = file->close();
-        if (s.ok()) s = c;
-        file.reset();
-    }
-    if (s.ok()) s = env->renameFile(tmp, path);
+    engine::Status dirSync;
+    const engine::Status s = engine::writeFileAtomically(env, path, data, &dirSync);
     if (!s.ok()) {
-        env->removeFile(tmp);
         env->writeError("[ERROR] Save not written, old file kept: " + s.toString() + "\n");
         return false;
     }
-    engine::Status d = env->syncDir(DirOf(path));
-    if (!d.ok()) env->writeError("[ERROR] Save folder not synced: " + d.toString() + "\n");
+    if (!dirSync.ok()) env->writeError("[ERROR] Save folder not synced: " + dirSync.toString() + "\n");
     return true;
 }
 
 }  // namespace
 
 bool ZoDataSaveLoadEncrypt::LoadJson(bool bEncrypt, const std::string& path) {
-    std::string bytes = engine::FileUtils::getInstance()->getDataFromFile(path);
-    if (bytes.empty()) return false;
+    return LoadJson(bEncrypt, path, filecaps::kSaveFile);
+}
+
+bool ZoDataSaveLoadEncrypt::LoadJson(bool bEncrypt, const std::string& path, uint64_t maxBytes) {
+    std::string bytes;
+    m_loadStatus = engine::FileUtils::getInstance()->readFile(path, &bytes, maxBytes);
+    if (!m_loadStatus.ok()) return false;
+    if (bytes.empty()) {
+        m_loadStatus = engine::Status::NotFound(path, "empty");
+        return false;
+    }
     if (bEncrypt) {
         auto* p = reinterpret_cast<uint8_t*>(&bytes[0]);
         scramble::Unscramble(scramble::kSaveSet, p, p, bytes.size());
@@ -105,10 +119,15 @@ void ZoDataSaveLoadEncrypt::WriteDone(bool bEncrypt, const std::string& path) {
     {
         // The IO worker hands writes off in request order, so the number taken here orders them.
         std::lock_guard<std::mutex> lock(Writer().mutex);
+        stPathWrites* writes = WritesOf(path);
+        if (writes->protect) {
+            // Said once, when the file failed to read; the desktop host names it again at exit.
+            engine::noteUnwritten(path, "not saved over: it could not be read at start");
+            delete record;
+            return;
+        }
         ++giDataSaveLoadFCloseCount;
-        auto& slot = Writer().paths[path];
-        if (!slot) slot = std::make_unique<stPathWrites>();
-        record->sequence = ++slot->lastIssued;
+        record->sequence = ++writes->lastIssued;
     }
 
     if (!env->startThread([record] { EncryptFileCloseThread(record); }, true)) {
@@ -130,12 +149,34 @@ void EncryptFileCloseThread(void* param) {
         std::lock_guard<std::mutex> file(writes->fileLock);
         // A newer write of this path already installed: this older text must not replace it.
         if (record->sequence > writes->lastInstalled &&
-            InstallFile(record->env, record->path, record->data)) {
-            writes->lastInstalled = record->sequence;
+            (!writes->keepDamaged || KeepDamaged(record->env, record->path))) {
+            writes->keepDamaged = false;
+            if (InstallFile(record->env, record->path, record->data))
+                writes->lastInstalled = record->sequence;
         }
     }
     record.reset();
     LowerCount();
+}
+
+void ZoDataSaveLoadEncrypt::sGuardPath(const std::string& path, eSAVE_GUARD guard) {
+    stPathWrites* writes = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(Writer().mutex);
+        writes = WritesOf(path);
+        writes->protect = guard == eSAVE_GUARD::PROTECT;
+    }
+    std::lock_guard<std::mutex> file(writes->fileLock);
+    writes->keepDamaged = guard == eSAVE_GUARD::KEEP_DAMAGED;
+}
+
+void ZoDataSaveLoadEncrypt::sForgetGuards() {
+    std::vector<std::string> paths;
+    {
+        std::lock_guard<std::mutex> lock(Writer().mutex);
+        for (const auto& entry : Writer().paths) paths.push_back(entry.first);
+    }
+    for (const std::string& path : paths) sGuardPath(path, eSAVE_GUARD::NONE);
 }
 
 bool ZoDataSaveLoadEncrypt::WaitSaveDone() { return PendingWriteCount() == 0; }

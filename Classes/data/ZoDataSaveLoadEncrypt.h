@@ -3,16 +3,21 @@
 //
 // Every file access goes through engine::env() and engine::FileUtils, never straight to the OS.
 //
-// A save replaces its file atomically: the writer writes "<path>.tmp", flushes, syncs, renames it
-// over the path and syncs the folder. On any failure the old file stays whole, the temp file is
-// removed and one line goes to the error stream. Of several writes handed off for one path, the
-// newest always ends up on disk (an older one never installs over it) and the file is never a mix.
-// An empty text never wipes a file.
+// A save replaces its file atomically (engine::writeFileAtomically: a temporary unique to the write,
+// flushed, synced and renamed over the path, then the folder synced). On any failure the old file
+// stays whole and one line naming the file goes to the error stream. Of several writes handed off
+// for one path, the newest always ends up on disk (an older one never installs over it) and the
+// file is never a mix. An empty text never wipes a file.
+//
+// A file the game could not read is never written over in that run, and one that did not load is
+// moved aside as "<path>.damaged" before the first write over it (sGuardPath).
 //
 // Thread rules: an object belongs to the thread that made it (a load on the main thread, a write
 // on the IO worker). WriteDone and WaitSaveDone may be called from any thread.
 #include <cstdint>
 #include <string>
+
+#include "engine/os/Status.h"
 
 namespace engine {
 class Env;
@@ -36,10 +41,25 @@ public:
     ZoDataSaveLoadEncrypt() = default;
     virtual ~ZoDataSaveLoadEncrypt() = default;
 
+    // What a write of a path must respect, from how its file loaded at start.
+    enum class eSAVE_GUARD {
+        NONE,
+        PROTECT,       // it could not be read: every write of it is dropped (and noted unwritten)
+        KEEP_DAMAGED,  // it did not load: the first write that installs moves it aside first
+    };
+
     // Reads the whole file (a relative path among the packaged assets, an absolute one as it is),
     // unscrambled with the save set when `bEncrypt`, up to its first zero byte. False, leaving the
-    // text as it was, when the file is missing or empty.
+    // text as it was, when the file is missing, empty, not readable, no regular file or over
+    // `maxBytes` (the save file cap by default); m_loadStatus then tells which (NotFound for a
+    // missing or empty file).
     bool LoadJson(bool bEncrypt, const std::string& path);
+    bool LoadJson(bool bEncrypt, const std::string& path, uint64_t maxBytes);
+
+    // Sets the guard of `path` for the rest of the run (the last call wins). Main thread, at load.
+    static void sGuardPath(const std::string& path, eSAVE_GUARD guard);
+    // Every path back to no guard (tests).
+    static void sForgetGuards();
 
     // Hands the text (up to its first zero byte) to a new detached writer thread that installs it
     // at `path`, scrambled with the save set when `bEncrypt`. Returns at once; the object may be
@@ -55,6 +75,8 @@ public:
 
     // Filled by LoadJson, or by the caller before WriteDone. Empty at construction.
     std::string m_strText;
+    // The outcome of the last LoadJson.
+    engine::Status m_loadStatus;
 };
 
 // Body of a writer thread; takes ownership of the record.

@@ -2,6 +2,7 @@
 
 #include "data/DataMgr.h"
 #include "data/PathData.h"
+#include "data/Saturate.h"
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionEase.h"
 #include "engine/core/ActionInstants.h"
@@ -99,7 +100,7 @@ void BezierCoin::StartMove(engine::Sprite* coin, int i) {
 void BezierCoin::EndMove(engine::Sprite* coin) {
     coin->removeFromParentAndCleanup(true);
     --m_iCoinCount;
-    m_pScene->UpdateShowGold(m_iGoldPerCoin + m_pScene->m_iShowGold);
+    m_pScene->UpdateShowGold(AddSaturated(m_pScene->m_iShowGold, m_iGoldPerCoin));
     if (m_iCoinCount == 0) m_pScene->HideBezierCoin();
 }
 

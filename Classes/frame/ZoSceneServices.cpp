@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/DataMgr.h"
+#include "data/Saturate.h"
 #include "data/json98.h"
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionInstants.h"
@@ -75,7 +76,8 @@ void ZoScene::StartGoldActionScene(int amount, int soundId, std::function<void()
     }
     if (g_pSound) g_pSound->PlayList(soundId);
 
-    engine::FiniteTimeAction* count = ScrollingNumberAction::create(m_iShowGold, m_iGold + amount, 0.3f);
+    engine::FiniteTimeAction* count =
+        ScrollingNumberAction::create(m_iShowGold, AddSaturated(m_iGold, amount), 0.3f);
     engine::Action* action = count;
     if (callback) {
         m_fnGoldEnd = std::move(callback);
@@ -87,7 +89,7 @@ void ZoScene::StartGoldActionScene(int amount, int soundId, std::function<void()
     }
     action->setTag(kTagGoldAction);
     runAction(action);
-    m_iGold += amount;
+    m_iGold = AddSaturated(m_iGold, amount);
 }
 
 // ---- Popups ----
@@ -238,7 +240,7 @@ void ZoScene::OnRewardVideo() {
 void ZoScene::ShowBezierCoin() {
     if (m_pBezierCoin) return;  // one grant per video
     // A watched video always pays, also during a scene change; only the coins are skipped then.
-    m_iGold += m_iRewardGold;
+    m_iGold = AddSaturated(m_iGold, m_iRewardGold);
     if (g_pDataMgr) {
         g_pDataMgr->AddGold(m_iRewardGold);
         g_pDataMgr->SaveDataJsonFile();

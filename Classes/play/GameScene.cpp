@@ -445,9 +445,12 @@ void GameScene::ClickTab(int tab, bool selected) {
     HideUseItem();
 }
 
-// The target picker is the boosters' own screen; without it a chosen tab is simply let go.
-void GameScene::ShowUseItem(GameStage*, Board*, int) {
-    if (m_pTabLayer) m_pTabLayer->SetSelect(nullptr, false);
+// The target picker is the boosters' own screen: the request is kept, and a chosen tab is let go.
+void GameScene::ShowUseItem(GameStage* stage, Board* frogBoard, int kind) {
+    useItemStage = stage;
+    useItemCell = frogBoard;
+    useItemKind = kind;
+    if (!frogBoard && m_pTabLayer) m_pTabLayer->SetSelect(nullptr, false);
 }
 
 void GameScene::CancelUseItem(int kind) {
@@ -455,6 +458,8 @@ void GameScene::CancelUseItem(int kind) {
 }
 
 void GameScene::HideUseItem() {
+    useItemStage = nullptr;
+    useItemCell = nullptr;
     if (m_pTabLayer) m_pTabLayer->SetSelect(nullptr, false);
 }
 

@@ -22,6 +22,7 @@
 
 class Board;
 class ClearSpinePopup;
+class GameStage;
 class ClearWaterSpinePopup;
 class FailPopup;
 class GameOverPopup;
@@ -120,6 +121,8 @@ public:
     // ---- Boosters ----
     // The tab bar's callback.
     void ClickTab(int tab, bool selected);
+    // Asks for the target picker on stage for booster kind 0..2, or for the frog on frogBoard
+    // (kind -1); the request is kept in useItemStage, useItemCell and useItemKind.
     void ShowUseItem(GameStage* stage, Board* frogBoard, int kind);
     void CancelUseItem(int kind);
     // The picker closes and every tab is deselected without sound.
@@ -151,6 +154,9 @@ public:
     Tutorial* m_pTutorial = nullptr;
     TabLayer* m_pTabLayer = nullptr;
     TabButton* m_pTabButtons[3] = {nullptr, nullptr, nullptr};
+    GameStage* useItemStage = nullptr;  // the picker's stage; none while it is closed
+    Board* useItemCell = nullptr;
+    int useItemKind = 0;
 
 private:
     // Replaces the play controller (the entrance makes the first one while its change still runs).

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "data/FileCaps.h"
 #include "data/ZoDataSaveLoadEncrypt.h"
 #include "data/json98.h"
+#include "engine/ui/AssetLog.h"
 #include "frame/ZoScene.h"
 #include "puzzle/Board.h"
 #include "puzzle/BoardPanel.h"
@@ -94,7 +96,10 @@ const char* GameLevel::GetLevelModeProbability(int difficulty) const {
 
 bool GameLevel::LoadLevel(const char* path, bool scrambled) {
     ZoDataSaveLoadEncrypt file;
-    if (!path || !file.LoadJson(scrambled, path)) {
+    if (!path || !file.LoadJson(scrambled, path, filecaps::kLevelFile)) {
+        // A missing level is a normal end of the map; one that is there but unusable is named.
+        if (path && !file.m_loadStatus.isNotFound())
+            engine::AssetLog::record(engine::AssetKind::LEVEL, path, file.m_loadStatus.message());
         FailLoad();
         return false;
     }

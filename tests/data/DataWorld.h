@@ -19,6 +19,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/MainQueue.h"
 #include "engine/core/TaskPool.h"
+#include "engine/os/AtomicFile.h"
 #include "frame/IntroScene.h"
 #include "frame/ZoSound.h"
 #include "host/HostBridge.h"
@@ -79,6 +80,9 @@ public:
         IntroScene::s_bResultCitizen = false;
         IntroScene::s_bWait = false;
         ZoSound::sResetPauseState();
+        // The writer's guards and failures are process-wide; each test starts without any.
+        ZoDataSaveLoadEncrypt::sForgetGuards();
+        engine::clearUnwrittenFiles();
     }
 
     ~DataWorld() {

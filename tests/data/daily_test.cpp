@@ -64,6 +64,33 @@ TEST_F(DailyTest, TheVideoRewardOfAWaitIsTakenOnce) {
     EXPECT_FALSE(dm.usedDailyByAd);  // asking cleared it
 }
 
+// Every rule of the wait turns at exactly twelve hours, not a second before or after.
+TEST(DailyWait, EveryRuleTurnsAtExactlyTwelveHours) {
+    for (const int elapsed : {kWait - 1, kWait}) {
+        const bool over = elapsed >= kWait;
+        DataWorld world;
+        const int64_t rewarded = DataWorld::kStartTime - elapsed;
+        world.PutSaveFile(
+            DataMgr::kProgressFileName,
+            R"({"level_state":{"play":1,"unlock":1},"used_daily_by_ad":true,"daily":{"ori64":")" +
+                std::to_string(rewarded) + R"("}})");
+        DataMgr& dm = world.Start();
+        // Loading: the video flag of a wait that is over is cleared.
+        EXPECT_EQ(dm.usedDailyByAd, !over) << elapsed;
+        dm.usedDailyByAd = false;
+        EXPECT_EQ(dm.GetDailyButtonStatus(), over ? 1 : 3) << elapsed;
+        EXPECT_EQ(dm.GaetDailyRewardsRemainTime(), over ? 0 : 1) << elapsed;
+        // Paying: the free reward starts a new wait; during the wait it is the video reward.
+        dm.SetDailyTime();
+        EXPECT_EQ(dm.dailyTime, over ? DataWorld::kStartTime : rewarded) << elapsed;
+        EXPECT_EQ(dm.usedDailyByAd, !over) << elapsed;
+        // Coming back: the reminder is scheduled again once twelve hours have passed.
+        dm.notificationTime = rewarded;
+        dm.AutoShowDaily();
+        EXPECT_EQ(dm.notificationTime, over ? DataWorld::kStartTime : rewarded) << elapsed;
+    }
+}
+
 TEST_F(DailyTest, PushOffStillMovesTheTimerAndCancelsTheReminder) {
     dm.setting.push = false;
     const int cancelsBefore = world.CancelledNotifications();

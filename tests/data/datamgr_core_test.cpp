@@ -164,6 +164,9 @@ INSTANTIATE_TEST_SUITE_P(Amounts, MoneyTest,
                          ::testing::Values(MoneyCase{0, "0"}, MoneyCase{999, "999"}, MoneyCase{1000, "1,000"},
                                            MoneyCase{1005, "1,005"}, MoneyCase{999999, "999,999"},
                                            MoneyCase{1234567, "1,234,567"},
+                                           // every group below the first keeps its zeros
+                                           MoneyCase{1002003, "1,002,003"}, MoneyCase{1000001, "1,000,001"},
+                                           MoneyCase{2000040005, "2,000,040,005"},
                                            MoneyCase{1000000000, "1,000,000,000"},
                                            MoneyCase{2147483647, "2,147,483,647"}, MoneyCase{-5, "-5"},
                                            MoneyCase{-123456, "-123456"}));

@@ -65,6 +65,21 @@ TEST(BubblePath, ListsFillTheirBubbles) {
     EXPECT_TRUE(bubbles.points[3].empty());
 }
 
+TEST(BubblePath, PointsThatAreNoObjectsStandAtTheOrigin) {
+    DataWorld world;
+    world.PutAsset("play/bubble.json", R"({"pt_0":[5,{"x":4,"y":6},"x",null,[7,8],true]})");
+    DataMgr& dm = world.Start();
+    const stPathPoints& path = dm.splineBubble->points[0];
+    // Every element is one point, in order: a list keeps its length whatever its elements hold.
+    ASSERT_EQ(path.size(), 6u);
+    for (size_t i : {0u, 2u, 3u, 4u, 5u}) {
+        EXPECT_EQ(path[i].x, 0) << i;
+        EXPECT_EQ(path[i].y, 0) << i;
+    }
+    EXPECT_EQ(path[1].x, 4);
+    EXPECT_EQ(path[1].y, 6);
+}
+
 TEST(BubblePath, LongListsGrowPastTheirFirstRoom) {
     std::string list;
     for (int i = 0; i < 25; ++i)

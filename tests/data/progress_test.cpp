@@ -123,13 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
             R"("like":{"enc64":"0","ori64":"0"},"rate":false,"ready":[4,4,4],"used_daily_by_ad":false,"version":1})",
             5},
         LoadCase{
-            "level_records_take_every_id_and_clamp_only_stars",
+            "level_records_take_every_id_and_clamp_stars_and_counts",
             R"({"level_state":{"unlock":9,"play":5},"item":[4,4,4],"ready":[4,4,4],"level":[)"
             R"({"id":0,"star":3},{"id":-4,"star":3},{"id":900,"star":3},{"id":4,"star":9,"score":-8,"play":-1,"clear":-1},)"
             R"({"id":6,"star":-2,"score":3,"play":1,"clear":0}]})",
             R"({"daily":{"enc64":"0","ori64":"0"},"fail":{"count":0,"level":0},"gold":{"enc":0,"ori":0},)"
             R"("item":[4,4,4],"level":[{"clear":0,"id":-4,"play":0,"score":0,"star":3},)"
-            R"({"clear":0,"id":0,"play":0,"score":0,"star":3},{"clear":-1,"id":4,"play":-1,"score":-8,"star":3},)"
+            R"({"clear":0,"id":0,"play":0,"score":0,"star":3},{"clear":0,"id":4,"play":0,"score":0,"star":3},)"
             R"({"clear":0,"id":6,"play":1,"score":3,"star":0},{"clear":0,"id":900,"play":0,"score":0,"star":3}],)"
             R"("level_state":{"play":5,"unlock":9},)"
             R"("like":{"enc64":"0","ori64":"0"},"rate":false,"ready":[4,4,4],"used_daily_by_ad":false,"version":1})",
@@ -143,10 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
             R"("rate":true,"ready":[4,4,4],"used_daily_by_ad":false,"version":1})",
             0},
         LoadCase{
-            "negative_gold_and_any_fail_streak_taken_as_they_are",
+            "negative_gold_and_any_fail_level_taken_as_they_are_fail_count_clamped",
             R"({"level_state":{"unlock":1,"play":1},"item":[4,4,4],"ready":[4,4,4],"gold":{"ori":-40},)"
             R"("fail":{"level":9000,"count":-3}})",
-            R"({"daily":{"enc64":"0","ori64":"0"},"fail":{"count":-3,"level":9000},"gold":{"enc":-40,"ori":-40},)"
+            R"({"daily":{"enc64":"0","ori64":"0"},"fail":{"count":0,"level":9000},"gold":{"enc":-40,"ori":-40},)"
             R"("item":[4,4,4],"level":[],"level_state":{"play":1,"unlock":1},"like":{"enc64":"0","ori64":"0"},)"
             R"("rate":false,"ready":[4,4,4],"used_daily_by_ad":false,"version":1})",
             0},

@@ -159,6 +159,35 @@ TEST(SaveAllDone, CoversEverySaveFromRequestToDisk) {
     EXPECT_TRUE(dm.IsSaveAllDone());
 }
 
+// The worker hands a save's text to the writer between the two reads of the check: the writer
+// counts it, then the hand-off count lets go. Whichever count is read first, the move happens
+// right after that read.
+TEST(SaveAllDone, ASaveMovingBetweenTheTwoCountsIsNeverMissed) {
+    int outstanding = 1;
+    bool writerIdle = true;
+    bool moved = false;
+    const auto move = [&] {
+        if (moved) return;
+        moved = true;
+        writerIdle = false;
+        outstanding = 0;
+    };
+    const auto readOutstanding = [&] {
+        const int value = outstanding;
+        move();
+        return value;
+    };
+    const auto readWriter = [&] {
+        const bool value = writerIdle;
+        move();
+        return value;
+    };
+    EXPECT_FALSE(SaveHandOff::sAllLanded(readOutstanding, readWriter));
+    // Once the write has finished as well, both counts are empty.
+    writerIdle = true;
+    EXPECT_TRUE(SaveHandOff::sAllLanded(readOutstanding, readWriter));
+}
+
 TEST(SettingsSave, EveryRequestWritesOnce) {
     DataWorld world;
     DataMgr& dm = world.Start();

@@ -1,12 +1,22 @@
 // End to end: the desktop host runs the game from the start to its own quit.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "data/ScrambleParams.h"
+#include "data/json98.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -32,6 +42,64 @@ HostRun RunHost(const std::string& arguments) {
 }
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int CountLines(const std::string& output, const std::string& what) {
+    int n = 0;
+    for (size_t at = output.find(what); at != std::string::npos; at = output.find(what, at + 1)) ++n;
+    return n;
+}
+
+// A host started in the background, its output on a pipe; killed and reaped when it goes.
+class BackgroundHost {
+public:
+    explicit BackgroundHost(const std::vector<std::string>& arguments) {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(fds[1], 1);
+            ::dup2(fds[1], 2);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            std::vector<std::string> args{HostBinary()};
+            args.insert(args.end(), arguments.begin(), arguments.end());
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        out_ = ::fdopen(fds[0], "r");
+    }
+    ~BackgroundHost() {
+        Kill();
+        if (out_) std::fclose(out_);
+    }
+    // Reads output lines until one holds `what`; false at the end of the output.
+    bool WaitFor(const std::string& what) {
+        std::array<char, 512> line;
+        while (out_ && std::fgets(line.data(), static_cast<int>(line.size()), out_)) {
+            if (std::string(line.data()).find(what) != std::string::npos) return true;
+        }
+        return false;
+    }
+    void Kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    FILE* out_ = nullptr;
+};
 
 TEST(DesktopHost, ReachesTheTitleAndQuitsWithTheSettingsOnDisk) {
     ptest::TempDir data;
@@ -65,6 +133,116 @@ TEST(DesktopHost, ReportsBadOptionsAndAFrameLimitReached) {
     EXPECT_EQ(RunHost("--consent-delay inf").status, 1);
     const HostRun cut = RunHost("--data " + data.path() + " --frames 5");
     EXPECT_EQ(cut.status, 2) << cut.output;
+}
+
+struct BadOption {
+    const char* arguments;
+    const char* message;
+};
+
+TEST(DesktopHost, RefusesEachBadOptionByName) {
+    const BadOption cases[] = {
+        {"--frames 0.5", "--frames takes a whole number of frames, not 0.5"},
+        {"--frames -3", "--frames takes a whole number"},
+        {"--frames 1e3", "--frames takes a whole number"},
+        {"--size 4294967297x1", "--size takes WIDTHxHEIGHT"},
+        {"--size 0x480", "--size takes WIDTHxHEIGHT"},
+        {"--size 640x", "--size takes WIDTHxHEIGHT"},
+        {"--consent-delay soon", "--consent-delay takes seconds"},
+        {"--colour red", "unknown option --colour"},
+        {"--assets /no/such/folder", "no asset folder /no/such/folder"},
+    };
+    for (const BadOption& c : cases) {
+        const HostRun run = RunHost(c.arguments);
+        EXPECT_EQ(run.status, 1) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
+        EXPECT_EQ(run.output.find("scene:"), std::string::npos) << c.arguments << ": the game started";
+    }
+}
+
+TEST(DesktopHost, SavesThatCannotBeWrittenAreNamedAndFailTheRun) {
+    ptest::TempDir data;
+    // Folders where the save files should be: nothing can replace them.
+    for (const char* name : {"data.jenc", "time.jenc", "setting.jenc", "kvstore.json"})
+        std::filesystem::create_directory(data.file(name));
+    const HostRun run = RunHost("--data " + data.path() + " --frames 1800");
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_EQ(run.output.find("the game ended\n"), std::string::npos) << run.output;
+    EXPECT_EQ(CountLines(run.output, "not saved: " + data.file("setting.jenc") + " "), 1) << run.output;
+    EXPECT_EQ(CountLines(run.output, "not saved: " + data.file("kvstore.json") + " "), 1) << run.output;
+    EXPECT_EQ(run.output.find(".tmp"), std::string::npos) << "a message names a temporary:\n" << run.output;
+}
+
+TEST(DesktopHost, NamesMissingAndDamagedPackagedFilesOnceAtExit) {
+    ptest::TempDir assets;
+    ptest::TempDir data;
+    std::filesystem::copy(std::string(TOV_ASSET_DIR), assets.path(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets.file("data/help.data"));
+    std::ofstream(assets.file("play/bubble.json")) << "not json";
+    // The tables and path files are read at launch: a few frames are enough.
+    const std::string arguments = "--assets " + assets.path() + " --data " + data.path() + " --frames 30";
+    const HostRun run = RunHost(arguments);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_EQ(CountLines(run.output, "table data/help.data: missing"), 1) << run.output;
+    EXPECT_EQ(CountLines(run.output, "path file play/bubble.json: not a JSON object"), 1) << run.output;
+    // As they happen: before the first scene is shown, and not again at exit.
+    const HostRun verbose = RunHost(arguments + " --verbose");
+    const size_t named = verbose.output.find("table data/help.data: missing");
+    EXPECT_EQ(CountLines(verbose.output, "table data/help.data: missing"), 1) << verbose.output;
+    EXPECT_LT(named, verbose.output.find("scene: intro")) << verbose.output;
+}
+
+TEST(DesktopHost, ASecondHostOnTheSameFolderRefusesToStart) {
+    ptest::TempDir data;
+    BackgroundHost first({"--data", data.path(), "--consent", "never", "--frames", "1200"});
+    ASSERT_TRUE(first.WaitFor("scene: intro"));
+    const HostRun second = RunHost("--data " + data.path() + " --frames 60");
+    EXPECT_EQ(second.status, 1) << second.output;
+    EXPECT_NE(second.output.find("is in use by another tovanis"), std::string::npos) << second.output;
+    first.Kill();
+    const HostRun after = RunHost("--data " + data.path() + " --frames 5");
+    EXPECT_EQ(after.status, 2) << "a killed host leaves no lock behind\n" << after.output;
+}
+
+// Every save file in the folder is absent, the one that was there before, or a whole document.
+void ExpectWholeFiles(const std::string& dir, const std::string& oldSettings, const std::string& oldStore) {
+    const std::string settings = ReadAll(dir + "/setting.jenc");
+    if (!settings.empty() && settings != oldSettings) {
+        std::string text = settings;
+        scramble::Unscramble(scramble::kSaveSet, reinterpret_cast<const uint8_t*>(text.data()),
+                             reinterpret_cast<uint8_t*>(text.data()), text.size());
+        const json98::Json doc = json98::Json::parse(text);
+        EXPECT_TRUE(doc.type() == json98::JSON_OBJECT && doc.valid()) << "torn settings: " << text;
+    }
+    const std::string store = ReadAll(dir + "/kvstore.json");
+    if (!store.empty() && store != oldStore) {
+        const json98::Json doc = json98::Json::parse(store);
+        EXPECT_TRUE(doc.type() == json98::JSON_OBJECT && doc.valid()) << "torn store: " << store;
+    }
+}
+
+TEST(DesktopHost, TwoHostsOnOneFolderKilledAtRandomMomentsLeaveWholeFiles) {
+    ptest::TempDir data;
+    std::string oldSettings = R"({"bgm":false,"fx":true,"push":true,"version":1})";
+    scramble::Scramble(scramble::kSaveSet, reinterpret_cast<const uint8_t*>(oldSettings.data()),
+                       reinterpret_cast<uint8_t*>(oldSettings.data()), oldSettings.size());
+    const std::string oldStore = "{\"city\":1}\n";
+    std::mt19937 random(1227);
+    for (int round = 0; round < 3; ++round) {
+        std::ofstream(data.file("setting.jenc"), std::ios::binary) << oldSettings;
+        std::ofstream(data.file("kvstore.json"), std::ios::binary) << oldStore;
+        const std::vector<std::string> args{"--data", data.path(), "--consent", "inside", "--frames", "600"};
+        BackgroundHost a(args);
+        BackgroundHost b(args);
+        const int killA = 300 + static_cast<int>(random() % 1700);  // milliseconds
+        const int killB = 300 + static_cast<int>(random() % 1700);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(killA, killB)));
+        (killA < killB ? a : b).Kill();
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::abs(killA - killB)));
+        (killA < killB ? b : a).Kill();
+        ExpectWholeFiles(data.path(), oldSettings, oldStore);
+    }
 }
 
 }  // namespace

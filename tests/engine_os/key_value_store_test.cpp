@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/KeyValueStore.h"
 #include "support/ErrorEnv.h"
@@ -71,9 +72,11 @@ TEST_F(KeyValueStoreTest, FailedFlushKeepsOldFileReportsAndRetries) {
     errors.failNth(ptest::ErrorEnv::Op::Sync, 1);
     store->flush();
     EXPECT_EQ(*mem_.getFile(kPath), "{\"city\":1}");
-    EXPECT_FALSE(mem_.getFile("/writable/kvstore.json.tmp"));
+    EXPECT_EQ(mem_.listFiles("/writable/"), std::vector<std::string>{kPath}) << "no temporary left";
     ASSERT_EQ(mem_.errors().size(), 1u);
-    EXPECT_NE(mem_.errors()[0].find("kvstore.json.tmp"), std::string::npos);
+    // The player knows the store's file, not the temporary beside it.
+    EXPECT_NE(mem_.errors()[0].find("kvstore.json: "), std::string::npos) << mem_.errors()[0];
+    EXPECT_EQ(mem_.errors()[0].find(".tmp"), std::string::npos) << mem_.errors()[0];
     store->flush();
     EXPECT_EQ(*mem_.getFile(kPath), "{\"city\":2}\n");
 }
@@ -106,6 +109,59 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"Binary", "\x01\xff{"}, DamageCase{"Nested", "{\"a\":{\"b\":1}}"},
                       DamageCase{"MissingColon", "{\"a\" 1}"}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(KeyValueStoreTest, ANumberNoEntryHoldsDropsOnlyThatEntry) {
+    mem_.putFile(
+        kPath,
+        "{\"agree\":true,\"city\":99999999999,\"big\":-2147483649,\"real\":2.5e3,\"small\":-2147483648}");
+    auto store = Open();
+    EXPECT_TRUE(store->getBool("agree"));
+    EXPECT_EQ(store->getInt("city", 7), 7);
+    EXPECT_EQ(store->getInt("big", 7), 7);
+    EXPECT_EQ(store->getInt("real", 7), 7);
+    EXPECT_EQ(store->getInt("small"), -2147483647 - 1);
+    EXPECT_TRUE(mem_.errors().empty());
+}
+
+TEST_F(KeyValueStoreTest, AnUnreadableFileIsNeverWrittenOver) {
+    mem_.putFile(kPath, "{\"agree\":true,\"city\":1}");
+    ptest::ErrorEnv errors(&mem_);
+    errors.unreadable(kPath);
+    auto store = Open(&errors);
+    EXPECT_FALSE(store->getBool("agree"));
+    store->setBool("agree", false);
+    store->setInt("city", 4);
+    store->flush();
+    store->flush();
+    EXPECT_EQ(*mem_.getFile(kPath), "{\"agree\":true,\"city\":1}");
+    ASSERT_EQ(mem_.errors().size(), 1u);
+    EXPECT_NE(mem_.errors()[0].find(kPath), std::string::npos) << mem_.errors()[0];
+}
+
+TEST_F(KeyValueStoreTest, ADamagedFileIsKeptBesideTheFirstWrite) {
+    mem_.putFile(kPath, "{\"agree\":tr");
+    auto store = Open();
+    store->setInt("city", 3);
+    store->flush();
+    EXPECT_EQ(*mem_.getFile(kPath), "{\"city\":3}\n");
+    EXPECT_EQ(mem_.getFile(std::string(kPath) + ".damaged").value_or("none"), "{\"agree\":tr");
+    store->setInt("city", 4);
+    store->flush();
+    EXPECT_EQ(mem_.getFile(std::string(kPath) + ".damaged").value_or("none"), "{\"agree\":tr");
+    EXPECT_EQ(mem_.errors().size(), 1u);
+}
+
+TEST_F(KeyValueStoreTest, AnOversizedFileIsNotReadAndIsKept) {
+    const std::string huge = "{\"agree\":true," + std::string(2 << 20, ' ') + "\"city\":1}";
+    mem_.putFile(kPath, huge);
+    auto store = Open();
+    EXPECT_FALSE(store->getBool("agree"));
+    store->setInt("city", 3);
+    store->flush();
+    EXPECT_EQ(mem_.getFile(std::string(kPath) + ".damaged").value_or("").size(), huge.size());
+    ASSERT_EQ(mem_.errors().size(), 1u);
+    EXPECT_NE(mem_.errors()[0].find(kPath), std::string::npos) << mem_.errors()[0];
+}
 
 TEST_F(KeyValueStoreTest, ReadsAnyWhitespaceAndEscapes) {
     mem_.putFile(kPath, " {\n \"agree\" : true ,\t\"city\":-3, \"\\u00e9\\/\\t\":0 }\r\n");

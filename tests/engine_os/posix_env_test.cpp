@@ -1,8 +1,14 @@
 // The POSIX Env on a real temporary directory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/core/KeyValueStore.h"
@@ -166,6 +172,102 @@ TEST(ProcessEnv, DefaultIsPosixAndSetEnvSwapsWithoutOwning) {
     EXPECT_EQ(engine::env(), mine.get());
     engine::setEnv(nullptr);
     EXPECT_EQ(engine::env(), fallback);
+}
+
+}  // namespace
+
+namespace {
+
+struct BoundedReadCase {
+    const char* name;
+    std::function<std::string(const std::string& dir)> make;  // makes the thing, returns its path
+    engine::Status::Code code;
+};
+
+std::ostream& operator<<(std::ostream& os, const BoundedReadCase& c) { return os << c.name; }
+
+class BoundedReadTest : public ::testing::TestWithParam<BoundedReadCase> {
+protected:
+    ptest::TempDir dir_;
+    std::unique_ptr<engine::Env> env_ = engine::newPosixEnv(dir_.path(), dir_.path());
+};
+
+constexpr uint64_t kCap = 1000;
+
+std::string SparseFile(const std::string& dir, off_t size) {
+    const std::string path = dir + "/sparse";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    if (fd >= 0) {
+        EXPECT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+    }
+    return path;
+}
+
+// Only regular files within the cap are read; the rest is damaged, missing or unreadable, and no
+// read waits or runs on without end.
+TEST_P(BoundedReadTest, TellsEveryOutcomeApart) {
+    const std::string path = GetParam().make(dir_.path());
+    auto read = std::async(std::launch::async, [&] {
+        std::string bytes = "stale";
+        const Status s = env_->readFileBounded(path, &bytes, kCap);
+        if (!s.ok()) {
+            EXPECT_TRUE(bytes.empty());
+        }
+        return s;
+    });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // A writer that goes at once, so a read stuck on a FIFO ends.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        ADD_FAILURE() << "the read did not end";
+    }
+    const Status s = read.get();
+    EXPECT_EQ(s.code(), GetParam().code) << s.toString();
+    if (!s.ok()) {
+        EXPECT_EQ(s.path(), path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, BoundedReadTest,
+    ::testing::Values(
+        BoundedReadCase{"regular_at_the_cap", [](const std::string& d) { return SparseFile(d, kCap); },
+                        Status::Code::Ok},
+        BoundedReadCase{"regular_over_the_cap", [](const std::string& d) { return SparseFile(d, kCap + 1); },
+                        Status::Code::Damaged},
+        BoundedReadCase{"missing", [](const std::string& d) { return d + "/none"; }, Status::Code::NotFound},
+        BoundedReadCase{"folder", [](const std::string& d) { return d; }, Status::Code::Damaged},
+        BoundedReadCase{"fifo_without_writer",
+                        [](const std::string& d) {
+                            const std::string p = d + "/fifo";
+                            ::mkfifo(p.c_str(), 0644);
+                            return p;
+                        },
+                        Status::Code::Damaged},
+        BoundedReadCase{"endless_device", [](const std::string&) { return std::string("/dev/zero"); },
+                        Status::Code::Damaged},
+        BoundedReadCase{"link_to_an_endless_device",
+                        [](const std::string& d) {
+                            const std::string p = d + "/link";
+                            EXPECT_EQ(::symlink("/dev/zero", p.c_str()), 0);
+                            return p;
+                        },
+                        Status::Code::Damaged}),
+    [](const ::testing::TestParamInfo<BoundedReadCase>& info) { return std::string(info.param.name); });
+
+TEST(PosixEnvLock, AFolderLockIsExclusiveUntilReleased) {
+    ptest::TempDir dir;
+    auto env = engine::newPosixEnv(dir.path(), dir.path());
+    const std::string path = dir.file("tovanis.lock");
+    std::unique_ptr<engine::FileLock> first, second;
+    ASSERT_TRUE(env->lockFile(path, &first).ok());
+    const Status refused = env->lockFile(path, &second);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.path(), path);
+    EXPECT_FALSE(second);
+    first.reset();
+    EXPECT_TRUE(env->lockFile(path, &second).ok());
 }
 
 }  // namespace

@@ -42,6 +42,19 @@ TEST_F(BaseScene, TheGoldCounterCountsToTheTargetAndShowsMoney) {
     EXPECT_EQ(audio.count(ptest::AudioOp::PlayEffect, "sound_ogg/gold.ogg"), 1);
 }
 
+TEST_F(BaseScene, GoldCopiedFromAFullSaveCountsUpToItsTopWithoutWrapping) {
+    ZoScene* s = screen();
+    s->m_pGoldLabel = engine::Label::createWithSystemFont("", "Arial", 12);
+    s->addChild(s->m_pGoldLabel);
+    s->m_iGold = s->m_iShowGold = 2147483000;
+    s->StartGoldActionScene(1000, SOUND_GOLD, nullptr);
+    EXPECT_EQ(s->m_iGold, 2147483647);
+    step.tick();
+    step.runFor(0.3);
+    EXPECT_EQ(s->m_iShowGold, 2147483647);
+    EXPECT_EQ(s->m_pGoldLabel->getString(), "2,147,483,647");
+}
+
 TEST_F(BaseScene, ANewCountReplacesARunningOneAndRunsItsEndAtOnce) {
     ZoScene* s = screen();
     s->m_iGold = s->m_iShowGold = 0;

@@ -1,7 +1,9 @@
 // Feeds arbitrary text as a level file to the level reader and the stage set-up, twice: into a
 // lone stage, and through a play controller that loads every stage the file names (the same text
 // serves as each stage's file). Whatever the text, the load must end, the board must pass the
-// consistency checker and every value must lie in the engine's ranges.
+// consistency checker and every value must lie in the engine's ranges. Then the level is played for
+// a bounded number of frames, a swap from the stage's own list at every idle turn, so a file that
+// loads but cannot be played (a crash, a broken board after a move) is found as well.
 //
 // Input: the readable text of a level file (the seed corpus is the sample sources); the target
 // scrambles it as the packer does before the game's loader reads it.
@@ -12,6 +14,7 @@
 
 #include "data/ScrambleParams.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
@@ -22,11 +25,14 @@
 #include "puzzle/GameLevel.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameStage.h"
+#include "puzzle/GameStates.h"
 #include "puzzle/StageMission.h"
+#include "puzzle/Swap.h"
 
 namespace {
 
 constexpr int kLevel = 1;
+constexpr int kPlayFrames = 240;  // four seconds of play: a few moves with their cascades
 
 // Serves the level's stage files from memory; nothing else exists.
 class LevelFilesEnv : public engine::EnvWrapper {
@@ -46,6 +52,8 @@ public:
     int64_t unixSeconds() override { return 1800000000; }
     std::string writableDir() override { return "/fuzz"; }
     std::string assetRoot() override { return "/fuzz-assets"; }
+    // Damaged inputs are named on the error stream; millions of them would only slow the run.
+    void writeError(const std::string&) override {}
 };
 
 std::unique_ptr<engine::Env> g_posix;
@@ -80,6 +88,27 @@ void CheckStage(GameStage* stage) {
             Check(cell->dropDir >= DROP_DOWN && cell->dropDir <= DROP_LEFT);
             Check(cell->GetShade() >= 0 && cell->GetShade() <= 3);
         }
+    }
+}
+
+// Drags the first possible swap at an idle turn, as a player would.
+void PlayFrames(GameManager* controller) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::EventDispatcher* input = director->getEventDispatcher();
+    for (int frame = 0; frame < kPlayFrames && controller->GetPlayState() != 7; ++frame) {
+        GameStage* stage = controller->curStage;
+        if (stage && controller->turnStateType == GM_IDLE && !stage->possibleSwaps.empty() &&
+            input->isEnabled()) {
+            const Swap* swap = stage->possibleSwaps.front();
+            const engine::Vec2 from = stage->WorldPositionForBoard(&swap->first->pt);
+            const engine::Vec2 to = stage->WorldPositionForBoard(&swap->second->pt);
+            input->dispatchTouchBegan(0, from);
+            input->dispatchTouchMoved(0, to);
+            input->dispatchTouchEnded(0, to);
+        }
+        director->tick(1.0f / 60.0f);
+        if (controller->curStage && controller->turnStateType == GM_IDLE)
+            Check(BoardInvariant::Check(controller->curStage, BoardCheck::Consistent).empty());
     }
 }
 
@@ -127,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(controller->stageCount >= 1 && controller->stageCount <= 4);
     for (int i = 0; i < controller->stageCount; ++i) CheckStage(controller->stages[i]);
     Check(controller->totalMove >= 0 && controller->totalMove <= 4 * GameLevel::kMaxMoves);
+    PlayFrames(controller);
     controller->removeFromParentAndCleanup(true);
 
     engine::Director::getInstance()->tick(1.0f / 60.0f);

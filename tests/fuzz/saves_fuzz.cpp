@@ -45,6 +45,8 @@ public:
     int64_t unixSeconds() override { return 1800000000; }
     std::string writableDir() override { return "/fuzz"; }
     std::string assetRoot() override { return "/fuzz-assets"; }
+    // Damaged inputs are named on the error stream; millions of them would only slow the run.
+    void writeError(const std::string&) override {}
 };
 
 std::unique_ptr<engine::Env> g_posix;

@@ -18,7 +18,7 @@
 namespace playtest {
 namespace {
 
-constexpr int kWonLevel = 7;
+constexpr int kWonLevel = 9;
 constexpr int kLostLevel = 4;
 constexpr int kFrameCap = 60 * 60 * 3;
 

@@ -210,6 +210,27 @@ TEST_F(MultiStageTest, StagesAddTheirMovesThresholdsAndGoals) {
     }
 }
 
+TEST_F(MultiStageTest, AHugeRepeatedGoalAddsUpWithoutWrapping) {
+    // Many copies of one goal in each of four stages.
+    std::string goals;
+    const int copies = 10000;
+    for (int i = 0; i < copies; ++i) goals += std::string(i ? "," : "") + R"({"type":0,"count":9999})";
+    Put("905", Stage(1, 10, 100, goals));
+    Put("905_1", Stage(4, 10, 100, goals));
+    Put("905_2", Stage(1, 10, 100, goals));
+    Put("905_3", Stage(0, 10, 100, goals));
+    GameManager* gm = Open(905);
+    ASSERT_EQ(gm->stageCount, 4);
+    ASSERT_EQ(gm->missionPanel->count, 1);
+    const int64_t sum = int64_t{4} * copies * 9999;
+    EXPECT_EQ(gm->missionPanel->target[0], sum);
+    EXPECT_EQ(gm->missionPanel->remain[0], sum);
+    // Past the int range the goal stays at its top instead of turning negative.
+    gm->missionPanel->AddMission(0, 0, 2147483647);
+    EXPECT_EQ(gm->missionPanel->target[0], 2147483647);
+    EXPECT_EQ(gm->missionPanel->remain[0], 2147483647);
+}
+
 TEST_F(MultiStageTest, AFourthStageThatNamesAnotherIsTheLast) {
     for (const char* name : {"902", "902_1", "902_2", "902_3"}) Put(name, Stage(2, 5, 100, ""));
     GameManager* gm = Open(902);

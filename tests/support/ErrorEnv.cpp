@@ -68,6 +68,27 @@ Status ErrorEnv::FailStatus(Fault fault, const std::string& path, Op op) {
     return Status::IOError(path, std::string("injected ") + opName(op) + " failure");
 }
 
+void ErrorEnv::unreadable(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unreadable_.insert(path);
+}
+
+void ErrorEnv::readable(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unreadable_.erase(path);
+}
+
+Status ErrorEnv::readFile(const std::string& path, std::string* bytes) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (unreadable_.count(path)) {
+            bytes->clear();
+            return Status::IOError(path, "Permission denied");
+        }
+    }
+    return EnvWrapper::readFile(path, bytes);
+}
+
 void ErrorEnv::failNth(Op op, int n, Fault fault) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (n < 1) n = 1;

@@ -11,11 +11,15 @@
 // heldAtGate() lets the test wait (in a bounded loop) until the writers it expects are held.
 // Destruction opens the gate.
 //
+// unreadable(path) makes every read of that path fail with an IO error (a file without read
+// permission, a bad sector), while the file stays where it is.
+//
 // Thread-safe. Files handed out must not outlive the ErrorEnv.
 #include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,8 +38,10 @@ public:
 
     void failNth(Op op, int n, Fault fault = Fault::IOError);
     void failEvery(Op op, Fault fault = Fault::IOError);
-    // Drops every rule and resets the counts (not the gate).
+    // Drops every rule and resets the counts (not the gate, not the unreadable paths).
     void heal();
+    void unreadable(const std::string& path);
+    void readable(const std::string& path);
     int calls(Op op) const;
     int failures(Op op) const;
 
@@ -47,6 +53,7 @@ public:
     std::vector<std::string> heldAtGate() const;
 
     // Env
+    engine::Status readFile(const std::string& path, std::string* bytes) override;
     engine::Status newWritableFile(const std::string& path,
                                    std::unique_ptr<engine::WritableFile>* out) override;
     engine::Status renameFile(const std::string& from, const std::string& to) override;
@@ -76,6 +83,7 @@ private:
     uint64_t nextTicket_ = 0;
     uint64_t released_ = 0;  // tickets below this may pass
     std::map<uint64_t, std::string> held_;
+    std::set<std::string> unreadable_;
 };
 
 }  // namespace ptest

@@ -25,9 +25,46 @@ const scramble::ScrambleParams& ParamsOf(FileKind kind) {
 
 uint8_t* BytesOf(std::string* s) { return reinterpret_cast<uint8_t*>(s->data()); }
 
+// Written beside the output: every file of the pack, one a line, so a later pack knows what it may
+// remove.
+const char* const kPackList = ".tovanis-pack";
+
+// A destination may be emptied only when it holds nothing but an earlier pack's output: it is
+// empty, it carries the list an earlier pack left (the build's later steps may add to such a
+// folder), or every file in it is one this pack makes.
+bool DestinationIsOurs(const fs::path& dst, const std::map<std::string, std::string>& outputs,
+                       std::string* error) {
+    std::error_code ec;
+    if (!fs::exists(dst, ec)) return true;
+    if (!fs::is_directory(dst, ec)) {
+        *error = dst.string() + ": not a folder";
+        return false;
+    }
+    if (fs::is_regular_file(dst / kPackList, ec)) return true;
+    for (auto it = fs::recursive_directory_iterator(dst, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::string rel = fs::relative(it->path(), dst).generic_string();
+        if (it->is_directory() && !it->is_symlink()) continue;
+        if (rel == kPackList) continue;
+        if (it->is_regular_file() && !it->is_symlink() && outputs.count(rel)) continue;
+        *error = dst.string() + ": holds " + rel + ", which no pack made; not emptying it";
+        return false;
+    }
+    if (ec) {
+        *error = dst.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ReadFile(const std::string& path, std::string* bytes, std::string* error) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        *error = path + (fs::exists(path, ec) ? ": not a file" : ": no such file");
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = path + ": cannot open for reading";
@@ -133,15 +170,10 @@ bool PackAssets(const std::string& src, const std::string& dst, std::string* err
     }
     std::sort(files.begin(), files.end());
 
-    fs::remove_all(dstRoot, ec);
-    fs::create_directories(dstRoot, ec);
-    if (ec) {
-        *error = dst + ": " + ec.message();
-        return false;
-    }
-
+    // Everything is built before the destination is touched: a bad source leaves it as it was.
     static const std::regex kLevelName(R"(([1-9][0-9]*)(_([1-3]))?\.json)");
-    std::map<std::string, std::string> outputs;  // packaged name -> source, to catch clashes
+    std::map<std::string, std::string> outputs;  // packaged name -> bytes
+    std::map<std::string, std::string> sources;  // packaged name -> source, to catch clashes
     for (const fs::path& file : files) {
         const std::string rel = fs::relative(file, srcRoot).generic_string();
         const std::string dir = fs::path(rel).parent_path().generic_string();
@@ -168,14 +200,27 @@ bool PackAssets(const std::string& src, const std::string& dst, std::string* err
             out = "level/" + fs::path(leaf).stem().string() + ".lv";
         }
 
-        auto [it, fresh] = outputs.emplace(out, rel);
+        auto [it, fresh] = sources.emplace(out, rel);
         if (!fresh) {
             *error = rel + ": packs to " + out + ", as " + it->second + " does";
             return false;
         }
-        if (!WriteFile((dstRoot / out).string(), bytes, error)) return false;
+        outputs[out] = std::move(bytes);
     }
-    return true;
+
+    if (!DestinationIsOurs(dstRoot, outputs, error)) return false;
+    fs::remove_all(dstRoot, ec);
+    fs::create_directories(dstRoot, ec);
+    if (ec) {
+        *error = dst + ": " + ec.message();
+        return false;
+    }
+    std::string list;
+    for (const auto& [name, bytes] : outputs) {
+        if (!WriteFile((dstRoot / name).string(), bytes, error)) return false;
+        list += name + "\n";
+    }
+    return WriteFile((dstRoot / kPackList).string(), list, error);
 }
 
 }  // namespace pack

@@ -6,7 +6,8 @@ namespace pack {
 
 enum class FileKind { Save, Level, Table };
 
-// Reads and writes whole files; false with a message naming the path on failure.
+// Reads and writes whole files; false with a message naming the path on failure (also when the
+// path to read is a folder or anything else but a regular file).
 bool ReadFile(const std::string& path, std::string* bytes, std::string* error);
 bool WriteFile(const std::string& path, const std::string& bytes, std::string* error);
 
@@ -21,7 +22,9 @@ bool CheckLevelSource(const std::string& text, const std::string& name, std::str
 void ScrambleBytes(FileKind kind, std::string* bytes);
 void UnscrambleBytes(FileKind kind, std::string* bytes);
 
-// Packs the readable asset tree `src` into `dst` (emptied first):
+// Packs the readable asset tree `src` into `dst`. Everything is built first; then `dst` is emptied
+// and filled, and ".tovanis-pack" lists what was packed. A `dst` that holds anything but an earlier
+// pack's output (no such list, and a file this pack does not make) is refused and left alone.
 //   data/<table>.tsv          -> data/<table>.data, built and scrambled with the table set
 //   level/<n>.json, <n>_<s>.json -> level/<n>.lv, <n>_<s>.lv, checked and scrambled with the save set
 //   any other file            -> copied unchanged

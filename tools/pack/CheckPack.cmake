@@ -39,3 +39,21 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${TD}/save.json ${OUT}
 if(rc EQUAL 0)
   message(FATAL_ERROR "scrambling left the save text readable")
 endif()
+
+# Packing again over its own output is fine, also after a later build step added to it; over a
+# folder holding anything else it is refused and the folder is left as it was.
+file(WRITE ${OUT}/tree/art/added.png "drawn later")
+run(${PACK} assets ${TD}/good_tree ${OUT}/tree)
+if(EXISTS ${OUT}/tree/art/added.png)
+  message(FATAL_ERROR "a repack left an earlier build's file")
+endif()
+file(WRITE ${OUT}/foreign/notes/mine.txt "keep me")
+file(WRITE ${OUT}/foreign/level/7.lv "an old level")
+execute_process(COMMAND ${PACK} assets ${TD}/good_tree ${OUT}/foreign RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "holds notes/mine.txt, which no pack made")
+  message(FATAL_ERROR "a foreign file in the destination was not refused (${rc}): ${err}")
+endif()
+file(READ ${OUT}/foreign/level/7.lv old)
+if(NOT EXISTS ${OUT}/foreign/notes/mine.txt OR NOT old STREQUAL "an old level")
+  message(FATAL_ERROR "the refused destination was changed")
+endif()

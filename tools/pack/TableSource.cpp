@@ -12,10 +12,6 @@ namespace pack {
 
 namespace {
 
-// Language columns in slot order (ISO 639-1 codes; the two Chinese scripts spelled out).
-const char* const kLanguageColumns[kLanguageSlots] = {"en", "ko", "ja", "de", "fr", "pt",    "es",   "it",
-                                                      "ru", "th", "id", "vi", "ms", "zh_tw", "zh_cn"};
-
 struct Column {
     std::string name;
     bool text;
@@ -29,84 +25,31 @@ struct Schema {
     int firstLanguage = -1;       // index of the "en" column, -1 for tables without languages
 };
 
-void AddInts(Schema& s, std::initializer_list<std::pair<const char*, int>> cols) {
-    for (const auto& c : cols) s.columns.push_back({c.first, false, c.second, 4});
-}
-
-void AddLanguages(Schema& s, eTEXT_TABLE table) {
-    s.firstLanguage = static_cast<int>(s.columns.size());
-    for (int slot = 0; slot < kLanguageSlots; ++slot) {
-        s.columns.push_back(
-            {kLanguageColumns[slot], true, TextSlotOffset(table, slot), TextSlotWidth(table, slot)});
-    }
-}
-
+// The sources' columns come from the record layouts the game reads by, so the two never differ.
 const std::map<std::string, Schema>& Schemas() {
     static const std::map<std::string, Schema> s_schemas = [] {
         std::map<std::string, Schema> m;
-        Schema s;
-
-        s = Schema{stBtnMission::kWidth, {}, -1};
-        AddInts(s, {{"key", 0}, {"kind", 4}});
-        m["btn_mission"] = s;
-
-        s = Schema{stBoxData::kWidth, {}, -1};
-        AddInts(s, {{"key", 0}, {"gold", 4}});
-        m["box"] = s;
-
-        s = Schema{stTextRecord::kShortWidth, {}, -1};
-        AddInts(s, {{"key", 0}});
-        AddLanguages(s, TEXT_SHORT);
-        m["short_string"] = s;
-
-        s = Schema{stTextRecord::kLongWidth, {}, -1};
-        AddInts(s, {{"key", 0}});
-        AddLanguages(s, TEXT_LONG);
-        m["long_string"] = s;
-
-        s = Schema{stHelp::kWidth, {}, -1};
-        AddInts(s, {{"key", 0},
-                    {"kind", 4},
-                    {"value", 8},
-                    {"height", 12},
-                    {"style", 16},
-                    {"size", 20},
-                    {"gap", 24}});
-        m["help"] = s;
-
-        s = Schema{stTutorial::kWidth, {}, -1};
-        AddInts(s, {{"key", 0}, {"level", 4}, {"next", 8}, {"hand", 12}, {"target", 16}, {"cell_mode", 20}});
-        s.columns.push_back({"cells", true, stTutorial::kCellListOffset, stTutorial::kCellListWidth});
-        AddInts(s, {{"finger", 84}});
-        AddLanguages(s, TEXT_TUTORIAL);
-        m["tutorial"] = s;
-
-        s = Schema{stBezierData::kWidth, {}, -1};
-        AddInts(s, {{"key", 0},
-                    {"c1x", 4},
-                    {"c1y", 8},
-                    {"c2x", 12},
-                    {"c2y", 16},
-                    {"ex", 20},
-                    {"ey", 24},
-                    {"rotation", 28},
-                    {"time", 32},
-                    {"fade", 36}});
-        m["bezier_break"] = s;
-        m["bezier_gold"] = s;
-        m["bezier_bottle"] = s;
-
-        s = Schema{stAchieveData::kWidth, {}, -1};
-        AddInts(s, {{"key", 0}});
-        s.columns.push_back({"game_id", true, stAchieveData::kGameIdOffset, stAchieveData::kGameIdWidth});
-        AddInts(s, {{"kind", 132}, {"threshold", 136}});
-        m["achieve"] = s;
-
-        s = Schema{stLeaderBoardData::kWidth, {}, -1};
-        AddInts(s, {{"key", 0}});
-        s.columns.push_back(
-            {"game_id", true, stLeaderBoardData::kGameIdOffset, stLeaderBoardData::kGameIdWidth});
-        m["leader"] = s;
+        for (const stTableFile& table : kTableFiles) {
+            Schema s;
+            s.width = table.width;
+            for (int f = 0; f < table.fieldCount; ++f) {
+                const stField& field = table.fields[f];
+                s.columns.push_back({field.name, field.text, field.offset, field.width});
+            }
+            if (table.languages >= 0) {
+                const auto kind = static_cast<eTEXT_TABLE>(table.languages);
+                s.firstLanguage = static_cast<int>(s.columns.size());
+                for (int slot = 0; slot < kLanguageSlots; ++slot) {
+                    s.columns.push_back(
+                        {kLanguageNames[slot], true, TextSlotOffset(kind, slot), TextSlotWidth(kind, slot)});
+                }
+            }
+            // "data/<table>.data" is known by its stem.
+            std::string stem = table.name;
+            stem = stem.substr(stem.find('/') + 1);
+            stem = stem.substr(0, stem.rfind('.'));
+            m[stem] = s;
+        }
         return m;
     }();
     return s_schemas;
@@ -209,15 +152,16 @@ bool Unescape(const std::string& cell, std::string* out, std::string* why) {
 std::string CheckRecord(const std::string& table, const std::string& record) {
     const auto* r = reinterpret_cast<const unsigned char*>(record.data());
     if (table == "btn_mission") {
-        const int32_t kind = ReadLE32(r + 4);
+        const int32_t kind = stBtnMission(r).Kind();
         if (kind < 0 || kind > 14)
             return "column \"kind\": mission kind " + std::to_string(kind) + " is not 0 to 14";
     }
     if (table == "tutorial") {
-        const int32_t finger = ReadLE32(r + 84);
+        const stTutorial step(r);
+        const int32_t finger = step.FingerCell();
         if (finger > 80)
             return "column \"finger\": cell " + std::to_string(finger) + " is off the board (0 to 80)";
-        const std::string cells(reinterpret_cast<const char*>(r + stTutorial::kCellListOffset));
+        const std::string cells(step.CellList());
         size_t start = 0;
         while (!cells.empty() && start <= cells.size()) {
             size_t comma = cells.find(',', start);
@@ -306,6 +250,8 @@ bool BuildTable(const std::string& name, const std::string& source, const std::s
                 if (!ParseInt(cells[i], &v)) {
                     return fail("column \"" + col.name + "\": \"" + cells[i] + "\" is not a 32-bit integer");
                 }
+                if (col.offset == 0 && v <= 0)
+                    return fail("key " + cells[i] + " is not 1 or more: the game never looks it up");
                 if (col.offset == 0 && !keys.insert(v).second)
                     return fail("key " + cells[i] + " given twice");
                 WriteLE32(reinterpret_cast<unsigned char*>(&record[static_cast<size_t>(col.offset)]), v);

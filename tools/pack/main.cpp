@@ -1,6 +1,7 @@
 // tovanis-pack: the asset packer. See usage below and assets/data/README.md for table sources.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "AssetPacker.h"
@@ -48,7 +49,7 @@ std::string StemOf(const std::string& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string cmd = argv[1];
     std::string error;
@@ -83,4 +84,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     return Usage();
+}
+
+int main(int argc, char** argv) {
+    // Whatever the file system throws ends in one line, never an abort.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
 }

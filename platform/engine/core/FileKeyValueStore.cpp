@@ -7,6 +7,7 @@
 
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/MainQueue.h"
+#include "engine/os/AtomicFile.h"
 #include "engine/os/Env.h"
 
 namespace engine {
@@ -18,6 +19,9 @@ struct Entry {
     int value = 0;
 };
 using Entries = std::map<std::string, Entry>;
+
+// Far above the few entries the game keeps.
+constexpr uint64_t kMaxStoreBytes = uint64_t{1} << 20;
 
 // The reader takes exactly what the writer below makes, plus any JSON whitespace: an object whose
 // members are true, false or integers. Anything else means the file is damaged.
@@ -38,8 +42,10 @@ public:
             SkipSpace();
             if (!Eat(':')) return false;
             SkipSpace();
-            if (!ParseValue(&entry)) return false;
-            (*out)[key] = entry;
+            bool inRange = true;
+            if (!ParseValue(&entry, &inRange)) return false;
+            // A number no entry can hold drops that entry alone, not the others.
+            if (inRange) (*out)[key] = entry;
             SkipSpace();
             if (Eat('}')) return AtEnd();
             if (!Eat(',')) return false;
@@ -70,7 +76,7 @@ private:
         return true;
     }
 
-    bool ParseValue(Entry* e) {
+    bool ParseValue(Entry* e, bool* inRange) {
         if (EatWord("true")) {
             *e = {true, 1};
             return true;
@@ -83,12 +89,36 @@ private:
         Eat('-');
         size_t digits = pos_;
         while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') ++pos_;
-        if (pos_ == digits || pos_ - digits > 10) return false;
+        if (pos_ == digits) return false;
         if (s_[digits] == '0' && pos_ - digits > 1) return false;
+        // JSON allows a fraction and an exponent; no entry holds one, but the number is well formed.
+        bool whole = true;
+        if (Eat('.')) {
+            whole = false;
+            if (!EatDigits()) return false;
+        }
+        if (Eat('e') || Eat('E')) {
+            whole = false;
+            if (!Eat('+')) Eat('-');
+            if (!EatDigits()) return false;
+        }
+        if (!whole || pos_ - digits > 10) {
+            *inRange = false;
+            return true;
+        }
         long long v = std::strtoll(s_.c_str() + start, nullptr, 10);
-        if (v < INT_MIN || v > INT_MAX) return false;
+        if (v < INT_MIN || v > INT_MAX) {
+            *inRange = false;
+            return true;
+        }
         *e = {false, static_cast<int>(v)};
         return true;
+    }
+
+    bool EatDigits() {
+        const size_t from = pos_;
+        while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') ++pos_;
+        return pos_ > from;
     }
 
     bool ParseHex4(unsigned* out) {
@@ -243,6 +273,11 @@ public:
     void flush() override {
         assert(isMainThread());
         if (!dirty_) return;
+        if (protected_) {
+            // Said once when it failed to read; the desktop host names it again at exit.
+            noteUnwritten(Path(), "not saved over: it could not be read at start");
+            return;
+        }
         Status s = Write(Serialise(entries_));
         if (s.ok()) {
             dirty_ = false;
@@ -258,9 +293,27 @@ private:
         if (loaded_) return;
         loaded_ = true;
         std::string bytes;
-        if (!env_->readFile(Path(), &bytes).ok()) return;
+        const Status s = env_->readFileBounded(Path(), &bytes, kMaxStoreBytes);
+        if (s.isNotFound()) return;
+        if (!s.ok() && !s.isDamaged()) {
+            // Taken for an empty store, the next flush would destroy the player's answers.
+            protected_ = true;
+            env_->writeError("[ERROR] key-value store could not be read (" + s.message() +
+                             "), not saved over in this run: " + Path());
+            return;
+        }
         Entries parsed;
-        if (Reader(bytes).ParseObject(&parsed)) entries_.swap(parsed);
+        if (s.ok() && Reader(bytes).ParseObject(&parsed)) {
+            entries_.swap(parsed);
+            return;
+        }
+        if (!env_->fileExists(Path())) {
+            env_->writeError("[ERROR] key-value store is a folder, no flush can replace it: " + Path());
+            return;
+        }
+        keepDamaged_ = true;
+        env_->writeError("[ERROR] key-value store damaged, kept as " + Path() +
+                         ".damaged at the next flush: " + Path());
     }
 
     const Entry* Find(const std::string& key) {
@@ -279,32 +332,28 @@ private:
         dirty_ = true;
     }
 
-    // Temp file, sync, rename, directory sync: a crash leaves the old file or the new one whole.
+    // A crash leaves the old file or the new one whole; a damaged file is moved aside first.
     Status Write(const std::string& text) {
         const std::string path = Path();
-        const std::string tmp = path + ".tmp";
-        std::unique_ptr<WritableFile> file;
-        Status s = env_->newWritableFile(tmp, &file);
-        if (s.ok()) s = file->append(text);
-        if (s.ok()) s = file->flush();
-        if (s.ok()) s = file->sync();
-        if (file) {
-            Status c = file->close();
-            if (s.ok()) s = c;
-            file.reset();
+        if (keepDamaged_ && env_->fileExists(path)) {
+            Status k = env_->renameFile(path, path + ".damaged");
+            if (!k.ok() && !k.isNotFound()) {
+                noteUnwritten(path, "the damaged file could not be kept as " + path + ".damaged");
+                return Status::IOError(path, "the damaged file could not be kept: " + k.message());
+            }
         }
-        if (s.ok()) s = env_->renameFile(tmp, path);
-        if (!s.ok()) {
-            env_->removeFile(tmp);
-            return s;
-        }
-        return env_->syncDir(env_->writableDir());
+        keepDamaged_ = false;
+        Status dirSync;
+        Status s = writeFileAtomically(env_, path, text, &dirSync);
+        return s.ok() ? dirSync : s;
     }
 
     Env* env_;
     Entries entries_;
     bool loaded_ = false;
     bool dirty_ = false;
+    bool protected_ = false;    // the file could not be read: never written over
+    bool keepDamaged_ = false;  // the file did not load: moved aside before the first write
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/os/Env.h"
+#include "engine/ui/AssetLog.h"
 
 namespace engine {
 namespace {
@@ -57,7 +58,10 @@ const FileUtils::Manifest& FileUtils::CurrentManifest() const {
     manifest_.root = root;
     manifest_.loaded = true;
     std::string text;
-    if (!env()->readFile(Join(root, "manifest.txt"), &text).ok()) return manifest_;
+    const Status s = env()->readFileBounded(Join(root, "manifest.txt"), &text, kMaxManifestBytes);
+    // A root without a manifest is fine (test roots, a plain folder); one that cannot be read is not.
+    if (!s.ok() && !s.isNotFound()) AssetLog::record(AssetKind::MANIFEST, "manifest.txt", s.message());
+    if (!s.ok()) return manifest_;
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -105,10 +109,22 @@ std::string FileUtils::fullPathFromRelativeFile(const std::string& name,
 
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
+Status FileUtils::readFile(const std::string& name, std::string* bytes, uint64_t maxBytes) const {
+    bytes->clear();
+    if (name.empty()) return Status::NotFound(name);
+    // An absolute path goes straight to the Env, so a file that is there but cannot be read is
+    // never mistaken for a missing one.
+    if (IsAbsolute(name)) return env()->readFileBounded(name, bytes, maxBytes);
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) return Status::NotFound(name);
+    Status s = env()->readFileBounded(path, bytes, maxBytes);
+    if (s.isNotFound()) return Status::OK();  // listed in the manifest only
+    return s;
+}
+
 std::string FileUtils::getDataFromFile(const std::string& name) const {
-    std::string path = fullPathForFilename(name);
     std::string bytes;
-    if (!path.empty()) env()->readFile(path, &bytes);
+    readFile(name, &bytes, kMaxFileBytes);
     return bytes;
 }
 

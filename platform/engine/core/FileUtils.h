@@ -8,12 +8,14 @@
 //
 // Thread rules: lookups and reads may come from any thread; the search paths are changed on the
 // main thread while no other thread looks files up.
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/os/Status.h"
 #include "engine/ui/Value.h"
 
 namespace engine {
@@ -30,7 +32,17 @@ public:
     std::string fullPathFromRelativeFile(const std::string& name, const std::string& relativeTo) const;
     bool isFileExist(const std::string& name) const;
 
-    // Whole-file reads; empty when missing.
+    // Size caps of what the engine reads, far above any real file: a file over its cap is damaged.
+    static constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;  // any read without a cap of its own
+    static constexpr uint64_t kMaxListBytes = uint64_t{16} << 20;  // plists, XML
+    static constexpr uint64_t kMaxManifestBytes = uint64_t{4} << 20;
+
+    // Reads a whole file of at most maxBytes, telling the outcomes apart: NotFound when it is found
+    // nowhere, Damaged when it is no regular file or over the cap, IOError when it is there but
+    // could not be read (Env::readFileBounded). An absolute path is read as it is; a relative one
+    // from the search paths. A file the manifest lists but that is not on disk reads as OK and empty.
+    Status readFile(const std::string& name, std::string* bytes, uint64_t maxBytes) const;
+    // Whole-file reads capped at kMaxFileBytes; empty when missing or unreadable.
     std::string getDataFromFile(const std::string& name) const;
     std::string getStringFromFile(const std::string& name) const;
     // Property lists (engine/ui/PlistReader.h; defined with it). Empty when the file is missing, is

@@ -16,6 +16,12 @@ namespace engine {
 
 class KeyValueStore;
 
+// An exclusive lock held by this process for the life of the object (Env::lockFile).
+class FileLock {
+public:
+    virtual ~FileLock() = default;
+};
+
 // A file open for writing. Created (or truncated) by Env::newWritableFile. Nothing is durable
 // until sync() returns OK. close() is implied by destruction.
 class WritableFile {
@@ -34,6 +40,12 @@ public:
     // Files. Paths are absolute or relative to the process's working directory.
     // readFile: NotFound when the file is missing; *bytes is cleared first.
     virtual Status readFile(const std::string& path, std::string* bytes) = 0;
+    // Reads a regular file of at most maxBytes. NotFound when it is missing; Damaged when it is no
+    // regular file (a folder, FIFO or device) or holds more than maxBytes, so nothing outside can
+    // hang a read or exhaust memory; IOError when it is there but could not be read. *bytes is
+    // cleared first and stays empty on any error. The default reads through readFile (test Envs
+    // that serve files by overriding readFile keep working) and checks the size afterwards.
+    virtual Status readFileBounded(const std::string& path, std::string* bytes, uint64_t maxBytes);
     // True for a file; false for a directory or nothing.
     virtual bool fileExists(const std::string& path) = 0;
     virtual Status newWritableFile(const std::string& path, std::unique_ptr<WritableFile>* out) = 0;
@@ -44,6 +56,10 @@ public:
     virtual Status createDir(const std::string& path) = 0;
     // Makes the directory entries (a rename) durable.
     virtual Status syncDir(const std::string& path) = 0;
+    // Takes an exclusive lock on `path` (created when missing) that other processes see; it is
+    // released when *lock is destroyed. An error naming the path when another process holds it.
+    // The default (in-memory Envs) always succeeds.
+    virtual Status lockFile(const std::string& path, std::unique_ptr<FileLock>* lock);
 
     // Absolute, without a trailing separator.
     virtual std::string writableDir() = 0;
@@ -71,6 +87,10 @@ public:
 
     // Seed for the random sources at start.
     virtual uint32_t randomSeed() = 0;
+
+    // This process's id (0 for in-memory Envs): part of every temporary file name, so writers in
+    // two processes never share one.
+    virtual uint64_t processId() { return 0; }
 };
 
 // Forwards everything to a target Env; test Envs override only what they change.
@@ -90,6 +110,10 @@ public:
     Status removeFile(const std::string& p) override { return target_->removeFile(p); }
     Status createDir(const std::string& p) override { return target_->createDir(p); }
     Status syncDir(const std::string& p) override { return target_->syncDir(p); }
+    // readFileBounded is not forwarded: the base form reads through this wrapper's readFile.
+    Status lockFile(const std::string& p, std::unique_ptr<FileLock>* lock) override {
+        return target_->lockFile(p, lock);
+    }
     std::string writableDir() override { return target_->writableDir(); }
     std::string assetRoot() override { return target_->assetRoot(); }
     int64_t unixSeconds() override { return target_->unixSeconds(); }
@@ -103,6 +127,7 @@ public:
     KeyValueStore* keyValueStore() override { return target_->keyValueStore(); }
     void writeError(const std::string& t) override { target_->writeError(t); }
     uint32_t randomSeed() override { return target_->randomSeed(); }
+    uint64_t processId() override { return target_->processId(); }
 
 private:
     Env* target_;

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,6 +114,43 @@ private:
     std::string buffer_;
 };
 
+// Far above any file the game or the engine reads; the readers pass their own, smaller caps.
+constexpr uint64_t kMaxAnyRead = uint64_t{256} << 20;
+
+// Reads the open `fd` when it is a regular file of at most maxBytes. The size is checked before
+// and while reading, so a file that grows (or lies about its size) still stops at the cap.
+Status ReadRegular(const std::string& path, int fd, uint64_t maxBytes, std::string* bytes) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return ErrnoStatus(path, errno);
+    if (!S_ISREG(st.st_mode)) return Status::Damaged(path, "not a regular file");
+    const auto tooLarge = [&] {
+        return Status::Damaged(path, "larger than " + std::to_string(maxBytes) + " bytes");
+    };
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge();
+    bytes->reserve(static_cast<size_t>(st.st_size));
+    char buf[16 * 1024];
+    for (;;) {
+        ssize_t n = RetryEintr([&] { return ::read(fd, buf, sizeof buf); });
+        if (n < 0) return ErrnoStatus(path, errno);
+        if (n == 0) return Status::OK();
+        if (bytes->size() + static_cast<uint64_t>(n) > maxBytes) return tooLarge();
+        bytes->append(buf, static_cast<size_t>(n));
+    }
+}
+
+// flock: held by the open file, so it is gone as soon as the process is (also when killed).
+class PosixFileLock : public FileLock {
+public:
+    explicit PosixFileLock(int fd) : fd_(fd) {}
+    ~PosixFileLock() override {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+
+private:
+    int fd_;
+};
+
 class PosixEnv : public Env {
 public:
     PosixEnv(const std::string& assetRoot, const std::string& writableDir)
@@ -124,22 +162,17 @@ public:
     }
 
     Status readFile(const std::string& path, std::string* bytes) override {
+        return readFileBounded(path, bytes, kMaxAnyRead);
+    }
+
+    Status readFileBounded(const std::string& path, std::string* bytes, uint64_t maxBytes) override {
         bytes->clear();
-        int fd = RetryEintr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); });
+        // Non-blocking open: a FIFO with no writer must not hang the read. Regular files ignore it.
+        int fd = RetryEintr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
         if (fd < 0) return ErrnoStatus(path, errno);
-        char buf[16 * 1024];
-        Status s;
-        for (;;) {
-            ssize_t n = RetryEintr([&] { return ::read(fd, buf, sizeof buf); });
-            if (n < 0) {
-                s = ErrnoStatus(path, errno);
-                bytes->clear();
-                break;
-            }
-            if (n == 0) break;
-            bytes->append(buf, static_cast<size_t>(n));
-        }
+        Status s = ReadRegular(path, fd, maxBytes, bytes);
         ::close(fd);
+        if (!s.ok()) bytes->clear();
         return s;
     }
 
@@ -180,6 +213,20 @@ public:
             if (err == EEXIST) return Status::IOError(part, "exists and is not a directory");
             return ErrnoStatus(part, err);
         }
+        return Status::OK();
+    }
+
+    Status lockFile(const std::string& path, std::unique_ptr<FileLock>* lock) override {
+        lock->reset();
+        int fd = RetryEintr([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644); });
+        if (fd < 0) return ErrnoStatus(path, errno);
+        if (RetryEintr([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
+            const int err = errno;
+            ::close(fd);
+            if (err == EWOULDBLOCK) return Status::IOError(path, "locked by another process");
+            return ErrnoStatus(path, err);
+        }
+        lock->reset(new PosixFileLock(fd));
         return Status::OK();
     }
 
@@ -257,6 +304,8 @@ public:
         if (text.empty() || text.back() != '\n') std::fputc('\n', stderr);
         std::fflush(stderr);
     }
+
+    uint64_t processId() override { return static_cast<uint64_t>(::getpid()); }
 
     uint32_t randomSeed() override {
         auto now = static_cast<uint64_t>(unixMicros()) ^ (static_cast<uint64_t>(monotonicMicros()) << 20);

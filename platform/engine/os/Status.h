@@ -7,7 +7,9 @@ namespace engine {
 
 class Status {
 public:
-    enum class Code { Ok, NotFound, IOError, NoSpace, Unsupported };
+    // NotFound: no such file. Damaged: there, but no regular file or larger than its kind allows, so
+    // it was not read. IOError: there, but it could not be read or written.
+    enum class Code { Ok, NotFound, IOError, NoSpace, Unsupported, Damaged };
 
     Status() = default;
     static Status OK() { return Status(); }
@@ -17,6 +19,9 @@ public:
     static Status IOError(const std::string& path, const std::string& msg) {
         return Status(Code::IOError, path, msg);
     }
+    static Status Damaged(const std::string& path, const std::string& msg) {
+        return Status(Code::Damaged, path, msg);
+    }
     static Status NoSpace(const std::string& path) { return Status(Code::NoSpace, path, "no space left"); }
     static Status Unsupported(const std::string& what) {
         return Status(Code::Unsupported, what, "unsupported");
@@ -24,6 +29,7 @@ public:
 
     bool ok() const { return code_ == Code::Ok; }
     bool isNotFound() const { return code_ == Code::NotFound; }
+    bool isDamaged() const { return code_ == Code::Damaged; }
     Code code() const { return code_; }
     const std::string& path() const { return path_; }
     const std::string& message() const { return msg_; }

@@ -13,6 +13,7 @@ namespace {
 std::mutex g_mutex;
 std::vector<AssetLogEntry> g_vEntries;
 std::set<AssetKind> g_setStrict;
+std::function<void(const AssetLogEntry&)> g_listener;
 
 }  // namespace
 
@@ -38,6 +39,14 @@ const char* assetKindName(AssetKind kind) {
             return "xml";
         case AssetKind::SKELETON:
             return "skeleton";
+        case AssetKind::TABLE:
+            return "table";
+        case AssetKind::PATH:
+            return "path file";
+        case AssetKind::MANIFEST:
+            return "manifest";
+        case AssetKind::LEVEL:
+            return "level";
     }
     return "?";
 }
@@ -48,8 +57,19 @@ void AssetLog::record(AssetKind kind, const std::string& name, const std::string
     const bool main = isMainThread();
     if (main) ensureUiCachesRegistered();
     const uint64_t frame = main ? Director::getInstance()->getTotalFrames() : 0;
+    AssetLogEntry entry{kind, name, detail, frame};
+    std::function<void(const AssetLogEntry&)> listener;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_vEntries.push_back(entry);
+        listener = g_listener;
+    }
+    if (listener) listener(entry);
+}
+
+void AssetLog::setListener(std::function<void(const AssetLogEntry&)> listener) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_vEntries.push_back(AssetLogEntry{kind, name, detail, frame});
+    g_listener = std::move(listener);
 }
 
 std::vector<AssetLogEntry> AssetLog::entries() {

@@ -13,13 +13,29 @@
 //
 // Thread rules: record() may be called from any thread; the rest on the main thread.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-enum class AssetKind { IMAGE, FRAME, SHEET, ANIMATION, FONT, PARTICLE, SHADER, PLIST, XML, SKELETON };
+enum class AssetKind {
+    IMAGE,
+    FRAME,
+    SHEET,
+    ANIMATION,
+    FONT,
+    PARTICLE,
+    SHADER,
+    PLIST,
+    XML,
+    SKELETON,
+    TABLE,     // a packaged data table
+    PATH,      // a packaged path file
+    MANIFEST,  // the asset root's manifest
+    LEVEL,     // a packaged level file
+};
 
 // "image", "frame", ...
 const char* assetKindName(AssetKind kind);
@@ -40,6 +56,9 @@ public:
     static void clear();
     // One line per entry, for failure messages.
     static std::string describe();
+    // Called with every entry as it is recorded (on the recording thread, outside the log's lock);
+    // nullptr stops it. Set it before other threads record.
+    static void setListener(std::function<void(const AssetLogEntry&)> listener);
 };
 
 class AssetPolicy {

@@ -7,10 +7,10 @@ namespace engine {
 namespace {
 
 Value ReadRoot(const FileUtils* fu, const std::string& name) {
-    const std::string full = fu->fullPathForFilename(name);
-    const std::string bytes = full.empty() ? std::string() : fu->getDataFromFile(full);
-    if (bytes.empty()) {
-        AssetLog::record(AssetKind::PLIST, name, full.empty() ? "missing" : "empty");
+    std::string bytes;
+    const Status s = fu->readFile(name, &bytes, FileUtils::kMaxListBytes);
+    if (!s.ok() || bytes.empty()) {
+        AssetLog::record(AssetKind::PLIST, name, s.isNotFound() ? "missing" : s.ok() ? "empty" : s.message());
         return Value();
     }
     Value root;

@@ -55,10 +55,10 @@ bool SAXParser::init(const char* encoding) {
 
 bool SAXParser::parse(const std::string& path) {
     FileUtils* fu = FileUtils::getInstance();
-    const std::string full = fu->fullPathForFilename(path);
-    const std::string bytes = full.empty() ? std::string() : fu->getDataFromFile(full);
-    if (full.empty() || bytes.empty()) {
-        error_ = full.empty() ? "missing" : "empty";
+    std::string bytes;
+    const Status s = fu->readFile(path, &bytes, FileUtils::kMaxListBytes);
+    if (!s.ok() || bytes.empty()) {
+        error_ = s.isNotFound() ? "missing" : s.ok() ? "empty" : s.message();
         AssetLog::record(AssetKind::XML, path, error_);
         return false;
     }
