@@ -9,6 +9,7 @@
 #include "frame/ScaleBtn2.h"
 #include "frame/ScreenGlobals.h"
 #include "frame/ZoSound.h"
+#include "meta/DailyBtn.h"
 #include "play/MissionPopup.h"
 #include "play/PausePopup.h"
 #include "play/PlayScreenTest.h"
@@ -180,6 +181,35 @@ TEST_F(Pause, ThePauseButtonClicksEvenWhenPlayIsNotRunning) {
     ASSERT_NE(game()->m_pPausePopup, nullptr);
     EXPECT_TRUE(game()->m_pPausePopup->isVisible());
     EXPECT_EQ(gm()->GetPlayState(), 2);
+}
+
+}  // namespace
+}  // namespace playtest
+
+namespace playtest {
+namespace {
+
+class DailyButton : public PlayScreenTest {};
+
+// The daily button answers only while the player may move; a ready reward opens the daily popup
+// over the backdrop, and closing it takes the backdrop down again.
+TEST_F(DailyButton, OpensTheDailyRewardOnlyWhilePlayWaitsForTheMove) {
+    Open(2);
+    g_pDataMgr->dailyTime = 0;  // the free reward is ready
+    ASSERT_EQ(g_pDataMgr->GetDailyButtonStatus(), 1);
+    engine::Node* button = game()->m_pDailyBtn;
+    ASSERT_NE(button, nullptr);
+    game()->ClickDaily(button);  // during the banner
+    EXPECT_EQ(game()->m_pDailyPopup, nullptr);
+    EXPECT_EQ(Effects("sound_ogg/button_click.ogg"), 0);
+    UntilIdle();
+    game()->ClickDaily(button);
+    ASSERT_NE(game()->m_pDailyPopup, nullptr);
+    EXPECT_TRUE(game()->m_bShowBgBlack);
+    EXPECT_EQ(Effects("sound_ogg/button_click.ogg"), 1);
+    game()->HideDailyPopup();
+    EXPECT_EQ(game()->m_pDailyPopup, nullptr);
+    EXPECT_FALSE(game()->m_bShowBgBlack);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "data/LevelStore.h"
 #include "frame/BuildSettings.h"
 #include "frame/ScaleBtn2.h"
+#include "meta/DailyBtn.h"
 #include "play/PlayScreenTest.h"
 #include "play/RatePopup.h"
 #include "play/ResultPopup.h"
@@ -278,6 +279,37 @@ TEST_F(ResultTest, TheRatePopupHidesTheResultUntilAnswered) {
         EXPECT_EQ(g_pDataMgr->rated, answer == 1) << "the answer is saved";
         Quit();
     }
+}
+
+}  // namespace
+}  // namespace playtest
+
+namespace playtest {
+namespace {
+
+// The free-gold video: any video started here gives the daily button its video-taken look, and its
+// coins fly to the result popup's gold bar, which stops offering the video.
+TEST_F(ResultTest, TheFreeGoldVideoAimsItsCoinsAtTheGoldBar) {
+    Open(kBoxLevel, kBoxLevel + 5);
+    UntilIdle();
+    gm()->SetPlayState(7);
+    game()->ShowResultPopup();
+    ResultPopup* result = game()->m_pResultPopup;
+    ASSERT_TRUE(RunUntil([result] { return !result->busy; }, 60 * 6));
+    step.runFor(0.4);
+    ASSERT_NE(game()->m_pDailyBtn, nullptr);
+    EXPECT_TRUE(result->freeGoldBar->isVisible());
+    result->ClickReward(result->freeButton);
+    EXPECT_EQ(game()->m_iRewardType, 3);
+    EXPECT_EQ(game()->m_iRewardGold, 100);
+    EXPECT_EQ(game()->m_pDailyBtn->GetState(), 0);
+    const engine::Vec2 bar =
+        result->goldBar->getParent()->convertToWorldSpace(result->goldBar->getPosition());
+    EXPECT_EQ(game()->GetBgGoldPos(), bar + engine::Vec2(9.0f, 8.0f));
+    EXPECT_FALSE(result->freeGoldBar->isVisible());
+    EXPECT_FALSE(result->freeButton->isEnabled());
+    game()->m_iRewardType = 1;
+    EXPECT_EQ(game()->GetBgGoldPos(), engine::Vec2::ZERO) << "other videos fly elsewhere";
 }
 
 }  // namespace
