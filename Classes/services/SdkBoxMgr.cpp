@@ -39,3 +39,6 @@ void SdkBoxMgr::HideQuitBannerAd() {}
 void SdkBoxMgr::LoadMapInterstitialAd() {}
 void SdkBoxMgr::LoadClearInterstitialAd() {}
 bool SdkBoxMgr::ShowClearInterstitialAd() { return false; }
+bool SdkBoxMgr::IsReadyStartInterstitialAd() { return false; }
+void SdkBoxMgr::ShowStartInterstitialAd() {}
+void SdkBoxMgr::ShowMapInterstitialAd() {}

@@ -27,6 +27,7 @@ struct Rung {
     std::string up;                 // what is on screen
     std::function<void()> arrange;  // puts it there
     std::function<void()> check;    // what the key did
+    int level = 4;                  // a level without a tutorial, unless the rung needs one
 };
 
 TEST_F(BackKeyLadder, EachSituationTakesItsOwnStep) {
@@ -103,6 +104,16 @@ TEST_F(BackKeyLadder, EachSituationTakesItsOwnStep) {
              EXPECT_EQ(game()->m_pRatePopup, nullptr);
              EXPECT_FALSE(g_pDataMgr->rated);
          }},
+        {"the tutorial",
+         [this] {
+             ASSERT_TRUE(
+                 RunUntil([this] { return game()->m_pTutorial && !game()->m_pTutorial->closed; }, 900));
+         },
+         [this] {
+             EXPECT_TRUE(game()->m_pTutorial->closed);
+             EXPECT_EQ(game()->m_pPausePopup, nullptr);
+         },
+         2},
         {"the clear mascot",
          [this] {
              UntilIdle();
@@ -138,7 +149,7 @@ TEST_F(BackKeyLadder, EachSituationTakesItsOwnStep) {
     };
     for (const Rung& rung : rungs) {
         SCOPED_TRACE("with " + rung.up);
-        Open(2);
+        Open(rung.level);
         rung.arrange();
         audio.clearCalls();
         ptest::pressBack();
