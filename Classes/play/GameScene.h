@@ -13,7 +13,9 @@
 #include "frame/ZoScene.h"
 #include "puzzle/GameManager.h"
 
+class Board;
 class ClearSpinePopup;
+class GameStage;
 class ClearWaterSpinePopup;
 class MissionPopup;
 class Tutorial;
@@ -44,6 +46,8 @@ public:
     void ShowGameOverPopup();
     void ShowResultPopup();
     void ShowShopRewardBtn();
+    // Opens the target picker on stage for booster kind 0..2, or for the frog on `cell` (kind -1).
+    void ShowUseItem(GameStage* stage, Board* cell, int kind);
     // Targets 4..6: the booster tabs; other targets leave pos and radius as they are.
     void GetUITutorialPostion(int target, engine::Vec2& pos, int& radius);
 
@@ -62,4 +66,7 @@ public:
     bool resultShown = false;
     int missionPopupsShown = 0;
     int clearPopupsShown = 0;
+    GameStage* useItemStage = nullptr;  // the picker's stage; none while it is closed
+    Board* useItemCell = nullptr;
+    int useItemKind = 0;
 };

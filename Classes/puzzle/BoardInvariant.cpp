@@ -18,6 +18,26 @@ namespace {
 
 constexpr float kBounceReach = 2.01f;
 
+// A piece that could fall into an empty cell: one that falls, on a panel that gives it up.
+bool CanGive(Board* source) {
+    if (!source || !source->panel || !source->panel->IsStealable()) return false;
+    return source->IsPndTypeCreator() || (source->IsFilled() && source->piece->IsFallable());
+}
+
+// An empty cell is a fault at rest only while a piece could still reach it: straight from above
+// (or a spawning edge) or from a diagonal. A cell walled in by obstacles (skulls grown around it)
+// stays empty until they break.
+bool CouldBeFilled(GameStage* stage, Board* cell) {
+    Board* top = cell->GetStealTopBoard(false);
+    if (!top) {
+        int index = (cell->dropDir == DROP_RIGHT || cell->dropDir == DROP_LEFT) ? cell->pt.y : cell->pt.x;
+        if (index >= 0 && index < puzzle::kGridSize && stage->spawnFlags[SPAWN_DEFAULT][index]) return true;
+    } else if (CanGive(top)) {
+        return true;
+    }
+    return CanGive(cell->GetTopLeftBoard()) || CanGive(cell->GetTopRightBoard());
+}
+
 std::string At(const Board* cell) {
     return "(" + std::to_string(cell->pt.x) + "," + std::to_string(cell->pt.y) + ")";
 }
@@ -45,7 +65,7 @@ void CheckCell(GameStage* stage, Board* cell, int x, int y, BoardCheck level,
     if (level == BoardCheck::Consistent) return;
     if (s != BOARD_STABLE) fault("is not stable at rest");
     if (cell->needDropCheck) fault("still waits for a drop at rest");
-    if (cell->IsFillable()) fault("is empty at rest");
+    if (cell->IsFillable() && CouldBeFilled(stage, cell)) fault("is empty at rest");
     if (cell->IsFilled()) {
         GamePiece* piece = cell->piece;
         if (piece->dropPending) fault("holds a piece still falling");

@@ -3,9 +3,8 @@
 // the number of cells in each condition, that each cell's pending count and state agree, and that
 // every piece object sits on exactly one cell that points back at it and has a view. Settled adds
 // what a board at rest after a drop shows: nothing unstable or waiting for a drop, every fillable
-// cell filled, every view in the board layer at its cell's centre (give or take the
-// landing bounce). Idle adds that no cell waits
-// for a match scan.
+// cell that a piece could still reach filled, every view in the board layer at its cell's centre (give or
+// take the landing bounce). Idle adds that no cell waits for a match scan.
 //
 // Thread rules: main thread only. Reads the stage; changes nothing.
 #include <string>

@@ -215,17 +215,57 @@ public:
     void GetNextExecute();
     void WaitMissionEnd();
 
-    // ---- Obstacle phases, bonus and continue: the parts a board without obstacles runs -------
+    // ---- Obstacle phases (each switches the turn machine on itself) ----------------------------
+    // Hidden objects whose cells are all free of shade are collected; then CAKE.
     void Hidden();
+    // true when no cell of the list has shade.
+    bool IsCollectHidden(std::list<Board*>& cells);
+    // One call a frame: bursts a ready cake (one a visit), else SKULL after a player move.
     void Cake();
+    void CakePerformPower();
+    // At most one skull grows, unless a skull was hit this turn; then CONVEYOR.
     void Skull();
+    void GetProliferatableBoards(std::map<Board*, int>& candidates, Board* source);
+    bool IsProliferatableBoard(Board* cell);
+    void GetBoardsByPanelType(std::list<Board*>& list, int kind);
+    // One call a frame: every belt moves one cell, then CHAMELEON.
     void Conveyor();
+    void MovePieceAndRemove(GamePiece* piece, const engine::Vec2& point);
+    void MovePieceToBoardCenter(Board* cell, const engine::Vec2& point, bool fromPortalLayer);
+    void CompleteMovePieceAndRemove(GamePiece* piece);
+    void CompleteMovePieceToBoardCenter(Board* cell, bool fromPortalLayer);
+    // One call a frame: every chameleon takes its next colour, then MONKEYJUMP.
     void Chameleon();
+    // One call a frame: every monkey climbs a cell or leaves the board, then MONKEYSPAWN.
     void MonkeyJump();
+    // The first cell straight up that is not a hole; none at the edge.
+    Board* GetMonkeyTopBoard(Board* cell);
+    void StartJumpMonkey(Board* monkeyCell, Board* upperCell);
+    void EndJumpMonkey(Board* monkeyCell, Board* upperCell);
+    void StartJumpOutMonkey(Board* monkeyCell);
+    void EndJumpOutMonkey(Board* monkeyCell);
+    // One call a frame: at most one new monkey; WAIT_STABLE after one, else the turn's end.
     void MonkeySpawn();
+    void ShowMonkeySpawnEffect(Board* cell);
+    void EndShowMonkeySpawnEffect(Board* cell);
+    // Every time-bomb view still on the board counts one move down.
     void OnPlayerMoveTimeBomb();
     void CheckTimeBombExplode();
+    // The warning pulse of a time bomb; the time-bomb phase waits for it.
+    void AnimationBombDanger(TimeBombSpr* view);
+    void EndAnimationBombDanger();
     void Bottle();
+
+    // ---- Frog jump and the rainbow conversions ------------------------------------------------
+    // Lets the player pick where the frog on frogCell jumps.
+    void EnableFrogJump(Board* frogCell);
+    void FrogJump(Board* frogCell, Board* target);
+    // A streak from `from` to `to`; on arrival to's piece becomes kind (3: a line piece by a random
+    // bit; -1: unchanged) and 0.8 s later it is destroyed with its power. REQUIRES: to is pending.
+    void StartConvertPerformRainbow(Board* from, Board* to, int kind);
+    void EndConvertPerformRainbow(Board* from, Board* to, int kind);
+    void StartConvertPerformRainbowDestroy(Board* cell);
+    void ConvertParticle(PT* pt);
     void UpdateDropLine(float dt);
     void StartExplosion();
     void ContinueGame();
@@ -233,12 +273,20 @@ public:
 
     // ==== Powers, goals and set-up from a level file ============================================
     // Effect requests of the special pieces' powers; none of them changes the board.
+    // A line effect of the colour's picture (colours outside 1..6 take 1), turned by angle degrees,
+    // on the play scene.
+    void ShowEffectLine(PT* pt, int colour, int angle);
     void ShowEffectHorizontal(PT* pt, int colour);
     void ShowEffectVertical(PT* pt, int colour);
     void ShowEffectCross(PT* pt, int colour);
     void ShowBombEffect(PT* pt, int colour);
     void ShowBombBombEffect(PT* pt, int colour);
     void ShowLineBombEffect(PT* pt, int colour, bool lineBomb);
+    void ShowEffectRainbowCross(PT* pt);
+    void ShowRainbowRainbowEffect(PT* pt);
+    void ShowGhostEffect(PT* pt, float seconds);
+    void ShowLightening(PT* from, PT* to, float seconds);
+    void ShowLightening2(PT* pt, float seconds);
     void StartShakeAction();
 
     // Goal counting (the goals are `mission`). A collect for a goal the stage lacks, or whose

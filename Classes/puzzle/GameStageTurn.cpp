@@ -1,7 +1,5 @@
 // The end of a turn: the decision that picks what follows the obstacle phases, the wait for the
-// goal icons, and the obstacle phases as a board without obstacles runs them. Hidden objects,
-// cakes, skulls, conveyors, chameleons, monkeys, bottles and the water come with their own rules;
-// each phase here keeps its place in the chain and its way on.
+// goal icons, the time-bomb end and the continue.
 #include <vector>
 
 #include "play/GameScene.h"
@@ -59,44 +57,6 @@ void GameStage::GetNextExecute() {
 void GameStage::WaitMissionEnd() {
     if (mission->GetMissionWaitCount() != 0) return;
     if (GameManager::s_pGM) GameManager::s_pGM->ClearGameStage();
-}
-
-// ---- Obstacle phases -----------------------------------------------------------------------------
-
-void GameStage::Hidden() { ChangeTurnState(GM_STATE_CAKE::Instance()); }
-
-// Skulls, conveyors, chameleons, monkeys and time bombs act once per player move.
-void GameStage::Cake() {
-    if (playerMoved) {
-        playerMoved = false;
-        ChangeTurnState(GM_STATE_SKULL::Instance());
-        return;
-    }
-    GetNextExecute();
-}
-
-void GameStage::Skull() { ChangeTurnState(GM_STATE_CONVEYOR::Instance()); }
-void GameStage::Conveyor() { ChangeTurnState(GM_STATE_CHAMELEON::Instance()); }
-void GameStage::Chameleon() { ChangeTurnState(GM_STATE_MONKEYJUMP::Instance()); }
-void GameStage::MonkeyJump() { ChangeTurnState(GM_STATE_MONKEYSPAWN::Instance()); }
-void GameStage::MonkeySpawn() { GetNextExecute(); }
-
-void GameStage::OnPlayerMoveTimeBomb() {
-    // A view counting down may leave the list; walk a copy.
-    std::vector<TimeBombSpr*> views = timeBombSprs;
-    for (TimeBombSpr* view : views) view->OnPlayerMove();
-}
-
-void GameStage::CheckTimeBombExplode() {
-    if (bombAnimCount > 0) return;
-    bombExploded = false;
-    for (TimeBombSpr* view : timeBombSprs) bombExploded = bombExploded || view->countdown < 1;
-    GetNextExecute();
-}
-
-void GameStage::Bottle() {
-    bottleRise = 0;
-    GetNextExecute();
 }
 
 void GameStage::UpdateDropLine(float) {}

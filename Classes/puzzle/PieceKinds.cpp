@@ -1,5 +1,6 @@
 #include "puzzle/PieceKinds.h"
 
+#include "play/PieceSprManager.h"
 #include "puzzle/Board.h"
 #include "puzzle/GamePiece.h"
 #include "puzzle/GameStage.h"
@@ -48,20 +49,12 @@ void Collect(Board* cell, int goal) { cell->stage->CollectType(cell, goal, 1); }
     }                                                                           \
     int Class::OnPieceDestroy(GamePiece* piece, bool) { return AddShadeBonus(piece, destroyScore); }
 
-// The powers and combinations of the specials come with their own rules; until then a power takes
-// no time.
-#define TOV_POWER_PLACEHOLDERS(Class)                      \
-    float Class::PerformPower(GamePiece*) { return 0.0f; } \
-    float Class::PerformCombinationPower(Board*, Board*, GamePiece*, GamePiece*) { return 0.0f; }
-
 // ---- 0 RainbowBomb, 1 RainbowCross ----------------------------------------------------------
 
 RainbowBombPiece::RainbowBombPiece() : PieceDef(PIECE_RAINBOW_BOMB) { ApplyFlags(this, 0, 20, "y-yy-"); }
-float RainbowBombPiece::PerformPower(GamePiece*) { return 0.0f; }
 TOV_SPECIAL_BOOKKEEPING(RainbowBombPiece)
 
 RainbowCrossPiece::RainbowCrossPiece() : PieceDef(PIECE_RAINBOW_CROSS) { ApplyFlags(this, 0, 20, "y-yy-"); }
-float RainbowCrossPiece::PerformPower(GamePiece*) { return 0.0f; }
 TOV_SPECIAL_BOOKKEEPING(RainbowCrossPiece)
 
 // ---- 2 Normal -----------------------------------------------------------------------------------
@@ -115,7 +108,6 @@ RainbowPiece::RainbowPiece() : PieceDef(PIECE_RAINBOW) { ApplyFlags(this, 100, 1
 bool RainbowPiece::IsCombinable(PieceDef* other) {
     return other && (other->matchable || other->kind == PIECE_RAINBOW);
 }
-TOV_POWER_PLACEHOLDERS(RainbowPiece)
 TOV_SPECIAL_BOOKKEEPING(RainbowPiece)
 
 // ---- 8 TimeBomb ----------------------------------------------------------------------------------
@@ -135,9 +127,6 @@ int TimeBombPiece::OnPieceDestroy(GamePiece* piece, bool) {
     return score;
 }
 
-// Goal-piece spawning rules come with their own change; until then these kinds never spawn.
-PieceDef* TimeBombPiece::GetSpawnableDefinition(GameStage*, int) { return nullptr; }
-bool TimeBombPiece::IsChanceOfSpawn(GameStage*) { return false; }
 int TimeBombPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 void TimeBombPiece::CollectPiece(Board* cell) { cell->stage->timebombSpawnState.count -= 1; }
 
@@ -161,9 +150,6 @@ int SpiralPiece::OnPieceDestroy(GamePiece* piece, bool) {
     return destroyScore;
 }
 
-PieceDef* SpiralPiece::GetSpawnableDefinition(GameStage*, int) { return nullptr; }
-bool SpiralPiece::IsChanceOfSpawn(GameStage*) { return false; }
-
 void SpiralPiece::CollectPiece(Board* cell) {
     cell->stage->spiralSpawnState.count -= 1;
     Collect(cell, MISSION_SPIRAL);
@@ -184,7 +170,6 @@ int MonkeyPiece::OnPieceDestroy(GamePiece* piece, bool) {
     return score;
 }
 
-bool MonkeyPiece::IsChanceOfSpawn(GameStage*) { return false; }
 int MonkeyPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 
 void MonkeyPiece::CollectPiece(Board* cell) {
@@ -205,10 +190,7 @@ int MysteryPiece::OnPieceDestroy(GamePiece* piece, bool) {
     return score;
 }
 
-// The conversion after a destroyed mystery comes with the mystery's own rules.
-void MysteryPiece::OnPieceDestroyed(Board*, int) {}
-PieceDef* MysteryPiece::GetSpawnableDefinition(GameStage*, int) { return nullptr; }
-bool MysteryPiece::IsChanceOfSpawn(GameStage*) { return false; }
+void MysteryPiece::OnPieceDestroyed(Board* cell, int) { ConvertMysteryAfterDestroyed(cell); }
 int MysteryPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 void MysteryPiece::CollectPiece(Board* cell) { cell->stage->mysterySpawnState.count -= 1; }
 
@@ -228,8 +210,6 @@ int ChameleonPiece::OnPieceDestroy(GamePiece* piece, bool) {
     return AddShadeBonus(piece, destroyScore);
 }
 
-PieceDef* ChameleonPiece::GetSpawnableDefinition(GameStage*, int) { return nullptr; }
-bool ChameleonPiece::IsChanceOfSpawn(GameStage*) { return false; }
 int ChameleonPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 void ChameleonPiece::CollectPiece(Board* cell) { cell->stage->chameleonSpawnState.count -= 1; }
 
@@ -237,13 +217,15 @@ void ChameleonPiece::CollectPiece(Board* cell) { cell->stage->chameleonSpawnStat
 
 FrogPiece::FrogPiece() : PieceDef(PIECE_FROG) { ApplyFlags(this, 0, 0, "-yy--"); }
 int FrogPiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
-// The frog's jump comes with the boosters on the board.
-void FrogPiece::OnPieceClick(GamePiece*) {}
+// Only a frog that has eaten its fill jumps.
+void FrogPiece::OnPieceClick(GamePiece* piece) {
+    auto* view = dynamic_cast<FrogSpr*>(piece->sprite);
+    if (view && view->angry) piece->stage->EnableFrogJump(piece->board);
+}
 
 GhostPiece::GhostPiece() : PieceDef(PIECE_GHOST) { ApplyFlags(this, 0, 0, "--yy-"); }
 bool GhostPiece::IsCombinable(PieceDef* other) { return other && other->matchable; }
 float GhostPiece::ShowEffectDestroy(GamePiece*) { return s_fEffectTime; }
-TOV_POWER_PLACEHOLDERS(GhostPiece)
 int GhostPiece::OnPieceDestroy(GamePiece* piece, bool) { return AddShadeBonus(piece, destroyScore); }
 
 // ---- 15 Cookie -----------------------------------------------------------------------------------
@@ -264,35 +246,14 @@ int CookiePiece::OnPieceDestroy(GamePiece* piece, bool) {
     return destroyScore;
 }
 
-PieceDef* CookiePiece::GetSpawnableDefinition(GameStage*, int) { return nullptr; }
-bool CookiePiece::IsChanceOfSpawn(GameStage*) { return false; }
-
 void CookiePiece::CollectPiece(Board* cell) {
     cell->stage->cookieSpawnState.count -= 1;
     Collect(cell, MISSION_COOKIE);
 }
 
-// ---- Per-turn spawn hooks --------------------------------------------------------------------------
-// The spawn budgets and counters come with goal-piece spawning.
-
-#define TOV_TURN_HOOKS(Class)                \
-    void Class::sOnPlayerMove(GameStage*) {} \
-    void Class::sOnBoardStable(GameStage*) {}
-
-TOV_TURN_HOOKS(TreasurePiece)
-TOV_TURN_HOOKS(MonkeyPiece)
-TOV_TURN_HOOKS(TimeBombPiece)
-TOV_TURN_HOOKS(SpiralPiece)
-TOV_TURN_HOOKS(MysteryPiece)
-TOV_TURN_HOOKS(ChameleonPiece)
-TOV_TURN_HOOKS(CookiePiece)
-TOV_TURN_HOOKS(BottlePiece)
-
 // ---- 16..19 Treasures ----------------------------------------------------------------------------
 
 TreasurePiece::TreasurePiece(int k) : PieceDef(k) { ApplyFlags(this, 0, 500, "y-y--"); }
-PieceDef* TreasurePiece::GetSpawnableDefinition(GameStage*, int) { return nullptr; }
-bool TreasurePiece::IsChanceOfSpawn(GameStage*) { return false; }
 int TreasurePiece::GetColorIndex() { return COLOR_NONE; }
 
 void TreasurePiece::AddTreasureCount(GamePiece* piece, int delta) {
@@ -310,7 +271,7 @@ int TreasurePiece::DestroyTreasure(GamePiece* piece) {
     Class::Class() : TreasurePiece(Kind) {}                                              \
     void Class::OnPieceCreate(GamePiece* piece) { AddTreasureCount(piece, 1); }          \
     int Class::OnPieceDestroy(GamePiece* piece, bool) { return DestroyTreasure(piece); } \
-    bool Class::CanSpawn(GameStage*) { return false; }
+    bool Class::CanSpawn(GameStage* stage) { return stage->IsSpawnTrusere(Kind - PIECE_TREASURE_1); }
 
 TOV_TREASURE(TreasurePiece1, PIECE_TREASURE_1)
 TOV_TREASURE(TreasurePiece2, PIECE_TREASURE_2)
@@ -336,8 +297,6 @@ int BottlePiece::OnPieceDestroy(GamePiece* piece, bool) {
     return score;
 }
 
-PieceDef* BottlePiece::GetSpawnableDefinition(GameStage*, int) { return nullptr; }
-bool BottlePiece::IsChanceOfSpawn(GameStage*) { return false; }
 int BottlePiece::GetPdColorIndex(GameStage* stage) { return BagColour(stage); }
 
 void BottlePiece::CollectPiece(Board* cell) {

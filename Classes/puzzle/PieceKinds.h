@@ -1,6 +1,8 @@
 #pragma once
 // The 21 piece kind classes. Each sets its flags and scores in its constructor and overrides the
 // operations of its kind; none adds a field.
+#include <functional>
+
 #include "puzzle/PieceDef.h"
 
 class RainbowBombPiece : public PieceDef {
@@ -9,6 +11,9 @@ public:
     float PerformPower(GamePiece* piece) override;
     void OnPieceCreate(GamePiece* piece) override;
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
+
+    // The cells within `radius` steps (|dx| + |dy|) around cell, hit together after 0.15 s.
+    static void PerformBombPower(Board* cell, int radius);
 };
 
 class RainbowCrossPiece : public PieceDef {
@@ -17,6 +22,9 @@ public:
     float PerformPower(GamePiece* piece) override;
     void OnPieceCreate(GamePiece* piece) override;
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
+
+    // The two nearest cells of each diagonal, from 0.15 s, each stopping after a Spiral.
+    static void PerformCrossPower(Board* cell);
 };
 
 class NormalPiece : public PieceDef {
@@ -119,6 +127,22 @@ public:
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
     float PerformCombinationPower(Board* moved, Board* target, GamePiece* performer,
                                   GamePiece* partner) override;
+
+    // ---- Powers ----
+    // Lightning from `from` onto every stable matchable piece of the colour, each hit after 1 s.
+    static void PerformRainbowPower(Board* from, int colour);
+    // The conversions: every stable Normal piece of the colour becomes a line piece (a rainbow
+    // bomb, a rainbow cross) and fires; the partner on target fires after 1 s.
+    static void PerformRainbowHV(Board* target, GamePiece* partner, int colour);
+    static void PerformRainbowBombPower(Board* target, GamePiece* partner, int colour);
+    static void PerformRainbowCross(Board* target, GamePiece* partner, int colour);
+    // Rainbow and a plain piece: the plain piece's colour is struck from target.
+    static void StartPerformRainbowPower(Board* moved, Board* target, GamePiece* performer,
+                                         GamePiece* partner);
+    // Two rainbows: the whole board is hit ring by ring around target.
+    static void StartPerformRainbowRainbowPower(Board* moved, Board* target, GamePiece* performer,
+                                                GamePiece* partner);
+    static void PerformRainbowRainbowPower(Board* centre);
 };
 
 class TimeBombPiece : public PieceDef {
@@ -174,11 +198,19 @@ public:
     bool IsChanceOfSpawn(GameStage* stage) override;
     int GetPdColorIndex(GameStage* stage) override;
     void CollectPiece(Board* cell) override;
+
+    // The surprise a destroyed mystery leaves: a special, an obstacle or a goal piece drawn with
+    // the stage's weights; on a conveyor or gold cell only a piece, and nothing after 100 draws
+    // without one.
+    static void ConvertMysteryAfterDestroyed(Board* cell);
 };
 
 class ChameleonPiece : public PieceDef {
 public:
     ChameleonPiece();
+    // The piece takes its next colour and keeps the old one as the next; done runs once the colour
+    // has changed, halfway through the view's shrink and grow.
+    static void Change(GamePiece* piece, std::function<void()> done);
     static void sOnPlayerMove(GameStage* stage);
     static void sOnBoardStable(GameStage* stage);
     float ShowEffectDestroy(GamePiece* piece) override;
@@ -207,6 +239,9 @@ public:
     int OnPieceDestroy(GamePiece* piece, bool noScore) override;
     float PerformCombinationPower(Board* moved, Board* target, GamePiece* performer,
                                   GamePiece* partner) override;
+
+    // Up to four random cells become bombs that explode 1.5 s later, with lightning from `from`.
+    static void EndGhostPower(Board* ghostCell, Board* from);
 };
 
 class CookiePiece : public PieceDef {

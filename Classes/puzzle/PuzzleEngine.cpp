@@ -116,6 +116,33 @@ void RunGrow(engine::Node* node, float seconds, std::function<void()> onEnd) {
     node->runAction(engine::Sequence::create(engine::ScaleTo::create(seconds, 1.0f), Call(std::move(onEnd))));
 }
 
+void RunMoveTo(engine::Node* node, const engine::Vec2& to, float seconds, float delay,
+               std::function<void()> onEnd) {
+    std::vector<engine::FiniteTimeAction*> steps;
+    if (delay > 0.0f) steps.push_back(engine::DelayTime::create(delay));
+    steps.push_back(engine::MoveTo::create(seconds, to));
+    if (onEnd) steps.push_back(Call(std::move(onEnd)));
+    node->runAction(engine::Sequence::create(steps));
+}
+
+void RunShrinkAndGrow(engine::Node* node, float half, std::function<void()> middle) {
+    node->runAction(engine::Sequence::create(engine::ScaleTo::create(half, 0.0f), Call(std::move(middle)),
+                                             engine::ScaleTo::create(half, 1.0f)));
+}
+
+void RunPulse(engine::Node* node, float peak, float rise, float hold, std::function<void()> onEnd) {
+    std::vector<engine::FiniteTimeAction*> steps = {engine::ScaleTo::create(rise, peak),
+                                                    engine::DelayTime::create(hold),
+                                                    engine::ScaleTo::create(rise, 1.0f)};
+    if (onEnd) steps.push_back(Call(std::move(onEnd)));
+    node->runAction(engine::Sequence::create(steps));
+}
+
+void RunFlyAndRemove(engine::Node* node, const engine::Vec2& to, float seconds, std::function<void()> onEnd) {
+    node->runAction(engine::Sequence::create(engine::MoveTo::create(seconds, to), Call(std::move(onEnd)),
+                                             engine::RemoveSelf::create()));
+}
+
 void RunPortalPulse(engine::Node* node) {
     node->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::ScaleTo::create(0.4f, 1.0f, 0.6f), engine::ScaleTo::create(0.4f, 1.0f, 1.0f))));

@@ -55,6 +55,15 @@ void RunBounce(engine::Node* node, const engine::Vec2& offset, float half, int t
 void RunMoveBy(engine::Node* node, const engine::Vec2& offset, float seconds, std::function<void()> onEnd);
 // From scale 0 to 1 in `seconds`, then onEnd.
 void RunGrow(engine::Node* node, float seconds, std::function<void()> onEnd);
+// After `delay`, a move to `to` in `seconds`, then onEnd (none allowed).
+void RunMoveTo(engine::Node* node, const engine::Vec2& to, float seconds, float delay,
+               std::function<void()> onEnd);
+// Scale to 0 in `half` seconds, then middle, then back to 1 in `half` seconds.
+void RunShrinkAndGrow(engine::Node* node, float half, std::function<void()> middle);
+// Scale to `peak` in `rise` seconds, hold `hold`, back to 1 in `rise` seconds, then onEnd (none allowed).
+void RunPulse(engine::Node* node, float peak, float rise, float hold, std::function<void()> onEnd);
+// A node that moves to `to` in `seconds`, then onEnd, then removes itself.
+void RunFlyAndRemove(engine::Node* node, const engine::Vec2& to, float seconds, std::function<void()> onEnd);
 // A portal's front picture pulses for ever.
 void RunPortalPulse(engine::Node* node);
 

@@ -308,7 +308,8 @@ TEST_F(FlowTest, SpawnerPanelsFeedTheCellsBelowThemInEveryDropDirection) {
                 bool edge = (e.dropDir == DROP_DOWN && y == 8) || (e.dropDir == DROP_UP && y == 0) ||
                             (e.dropDir == DROP_RIGHT && x == 0) || (e.dropDir == DROP_LEFT && x == 8);
                 // Every spawner kind: a Creator and the six CreatorBomb kinds, none of whose goal
-                // pieces may appear here, so each makes Normal pieces.
+                // pieces may appear here (their move counts are never reached), so each makes
+                // Normal pieces.
                 int along = e.dropDir <= DROP_UP ? x : y;
                 std::string spawner = along % 7 == 0 ? "@" : "@" + std::to_string(along % 7);
                 text += (edge ? spawner + e.suffix : std::string(".") + e.suffix) + " ";
@@ -316,6 +317,8 @@ TEST_F(FlowTest, SpawnerPanelsFeedTheCellsBelowThemInEveryDropDirection) {
             text += "\n";
         }
         Load(text);
+        stage->timebombEnable.per = 1000;
+        stage->spiralEnable.per = 1000;
         ASSERT_TRUE(RunDrop());
         ExpectConsistent(BoardCheck::Settled);
         EXPECT_EQ(Filled(), 72);

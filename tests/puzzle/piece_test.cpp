@@ -98,12 +98,17 @@ TEST_F(DestroyTest, DestroyingEachKindReturnsItsScore) {
             One(r.token);
             if (variant == 2) Cell()->SetShade(1, false);
             int score = Cell()->Hit(variant == 1);
-            Frames(50);  // a Bomb holds its cell for 0.7 s
+            Frames(70);  // a Bomb holds its cell for 0.7 s, a Rainbow's lightning for 1.1 s
             EXPECT_EQ(score, variant == 0   ? r.score
                              : variant == 1 ? r.noScore
                                             : r.shaded)
                 << "variant " << variant;
-            EXPECT_EQ(Cell()->IsFilled(), !r.destroyed) << "variant " << variant;
+            if (std::string(r.token) == "q3") {
+                // A destroyed mystery leaves its surprise, which may be a piece.
+                EXPECT_NE(Cell()->GetPDType(), PIECE_MYSTERY) << "variant " << variant;
+            } else {
+                EXPECT_EQ(Cell()->IsFilled(), !r.destroyed) << "variant " << variant;
+            }
             if (variant == 2) {
                 EXPECT_EQ(Cell()->GetShade(), r.shadeAfter);
             }

@@ -1,5 +1,7 @@
 // The sample levels: every packaged level file loads into all its stages, and the play driver
-// plays each to a clear or a fail within its frame cap, with the board checked at every turn.
+// plays each to its end within its frame cap, with the board checked at every turn; every level is
+// meant to be cleared by the driver, so a goal it cannot reach (a wrong count, a goal piece that
+// never comes) turns the test red.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,13 +21,14 @@
 #include "puzzle/StageMission.h"
 #include "support/BoardFixtureStage.h"
 #include "support/EngineTest.h"
+#include "support/FakeClock.h"
 #include "support/PlayDriver.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kLevels = 20;
+constexpr int kLevels = 23;
 constexpr int kFrameCap = 60 * 60 * 6;  // six minutes of play
 
 // Stage counts by level, from the packaged files.
@@ -38,14 +41,32 @@ std::map<int, int> PackagedStages() {
     return stages;
 }
 
+// The current stage's goals as "kind image: current/target" lines.
+std::string GoalReport(ptest::PlayDriver* driver) {
+    GameStage* stage = driver->stage();
+    std::string text;
+    if (!stage) return text;
+    const StageMission* m = stage->mission;
+    for (int i = 0; i < m->count; ++i) {
+        text += "goal " + std::to_string(m->kind[i]) + " " + std::to_string(m->image[i]) + ": " +
+                std::to_string(m->current[i]) + "/" + std::to_string(m->target[i]) + "\n";
+    }
+    return text;
+}
+
 class SampleLevelTest : public ptest::EngineTest {
 protected:
-    std::unique_ptr<ptest::PlayDriver> Open(int level) { return powertest::OpenLevelFile(scene(), level); }
+    // Each level starts from its own clock, so its stages' seeds do not depend on the levels played
+    // before it.
+    std::unique_ptr<ptest::PlayDriver> Open(int level) {
+        env().clock().setUnixSeconds(ptest::ManualClock::kStartUnixMicros / 1000000 + level * 1000);
+        return powertest::OpenLevelFile(scene(), level);
+    }
 
     powertest::FailedLoadCounter failed;
 };
 
-TEST_F(SampleLevelTest, ThereAreTwentyLevelsOfOneToFourStages) {
+TEST_F(SampleLevelTest, ThereAreTwentyThreeLevelsOfOneToFourStages) {
     std::map<int, int> stages = PackagedStages();
     ASSERT_EQ(stages.size(), static_cast<size_t>(kLevels));
     std::map<int, int> byCount;
@@ -114,7 +135,9 @@ TEST_F(SampleLevelTest, TheDriverPlaysEveryLevelToItsEnd) {
         };
         ptest::PlayResult result = driver->Play(kFrameCap);
         EXPECT_TRUE(result.ended) << "frames " << result.frames << ", moves " << result.moves;
-        EXPECT_TRUE(result.cleared || result.failKind != 0);
+        EXPECT_TRUE(result.cleared) << "fail kind " << result.failKind << " after " << result.usedMove
+                                    << " of " << result.totalMove << " moves\n"
+                                    << GoalReport(d);
         EXPECT_GE(checks, 1);
         EXPECT_EQ(failed.count, 0);
     }

@@ -169,6 +169,7 @@ TEST_F(ListedSwapPlayTest, ARainbowDraggedOntoAPieceMergesAndUsesAMove) {
     Start(OneStageLevel(WithCell(StripedBoard(), 4, 4, "r"), 10));
     WaitForTurn();
     GamePiece* rainbow = At(4, 4)->piece;
+    PieceSpr* rainbowView = rainbow->sprite;  // the rainbow's view stays through its strike
     GamePiece* target = At(5, 4)->piece;
     const engine::Vec2 home = target->sprite->getPosition();
     std::vector<int> seen;
@@ -185,7 +186,7 @@ TEST_F(ListedSwapPlayTest, ARainbowDraggedOntoAPieceMergesAndUsesAMove) {
     EXPECT_EQ(gm()->usedMove, 1);
     EXPECT_EQ(At(4, 4)->piece, rainbow);  // the combination decides what becomes of them
     EXPECT_EQ(At(5, 4)->piece, target);
-    EXPECT_NEAR(rainbow->sprite->getPositionX(), home.x, 0.01f);
+    EXPECT_NEAR(rainbowView->getPositionX(), home.x, 0.01f);
     WaitForTurn();
 }
 

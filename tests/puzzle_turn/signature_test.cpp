@@ -5,13 +5,16 @@
 
 #include <cstdio>
 
+#include "puzzle_powers/LevelFiles.h"
 #include "puzzle_turn/TurnTest.h"
+#include "support/FakeClock.h"
 
 namespace ptest {
 namespace {
 
-// Moved when the special pieces got their powers and the goals their flying icons.
-constexpr uint64_t kStoredSignature = 0x641c583206a5f25bULL;
+// Moved when the special pieces got their powers and the goals their flying icons, and when the
+// treasure and bottle views began to draw their collect delay from the C generator.
+constexpr uint64_t kStoredSignature = 0x6b067a69ef26a41eULL;
 
 LevelScript ScriptedLevels(int which) {
     if (which == 0) {
@@ -34,8 +37,14 @@ class SignatureTest : public PlayTest {
 protected:
     uint64_t PlayAll() {
         uint64_t signature = 0;
-        for (int which = 0; which < 2; ++which) {
-            Start(ScriptedLevels(which));
+        for (int which = 0; which < 3; ++which) {
+            if (which < 2) {
+                Start(ScriptedLevels(which));
+            } else {
+                // Sample level 22: every goal piece, its spawns, and a second stage of bottles.
+                env().clock().setUnixSeconds(ManualClock::kStartUnixMicros / 1000000);
+                driver = powertest::OpenLevelFile(scene(), 22);
+            }
             PlayResult result = driver->Play(20000);
             EXPECT_TRUE(result.ended) << "level " << which;
             signature = signature * 1099511628211ULL ^ driver->Signature();
@@ -52,15 +61,19 @@ TEST_F(SignatureTest, AScriptedPlayEndsInItsStoredSignatureTwiceInOneProcess) {
     const uint64_t second = PlayAll();
     EXPECT_EQ(first, second);
     EXPECT_EQ(first, kStoredSignature) << "signature 0x" << std::hex << first;
-    ASSERT_EQ(results.size(), 4u);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(results[i].score, results[i + 2].score);
-        EXPECT_EQ(results[i].frames, results[i + 2].frames);
+    ASSERT_EQ(results.size(), 6u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(results[i].score, results[i + 3].score);
+        EXPECT_EQ(results[i].frames, results[i + 3].frames);
     }
+    EXPECT_TRUE(results[2].cleared);
     EXPECT_EQ(results[0].failKind, 2);
-    std::printf("level 0: score %d, frames %d; level 1: %s, score %d, moves %d/%d, frames %d\n",
-                results[0].score, results[0].frames, results[1].cleared ? "cleared" : "failed",
-                results[1].score, results[1].usedMove, results[1].totalMove, results[1].frames);
+    std::printf(
+        "level 0: score %d, frames %d; level 1: %s, score %d, moves %d/%d, frames %d; "
+        "sample 22: score %d, moves %d/%d, frames %d\n",
+        results[0].score, results[0].frames, results[1].cleared ? "cleared" : "failed", results[1].score,
+        results[1].usedMove, results[1].totalMove, results[1].frames, results[2].score, results[2].usedMove,
+        results[2].totalMove, results[2].frames);
 }
 
 }  // namespace

@@ -142,8 +142,8 @@ struct DecisionCase {
     const char* name;
     std::string board;
     std::vector<GoalScript> goals;
-    int bombAt;  // the time bomb at (8, 0) shows this many moves; 0 for no change
-    bool monkeyEscaped;
+    int bombAt;             // the time bomb at (8, 0) shows this many moves; 0 for no change
+    bool monkeyEscaped;     // a monkey in the top row (at (8, 8)) climbs off the board this turn
     std::vector<int> tail;  // the last states entered, in order
     int failKind;
 };
@@ -199,10 +199,9 @@ TEST_F(TurnMachineTest, TheEndOfTheTurnTakesTheFirstTestThatHolds) {
     };
     for (const DecisionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Start(OneStageLevel(c.board, 10, c.goals));
+        Start(OneStageLevel(c.monkeyEscaped ? WithCell(c.board, 8, 8, "m1") : c.board, 10, c.goals));
         WaitForTurn();
         if (c.bombAt > 0) At(8, 0)->piece->SetTimeBombTime(c.bombAt);
-        stage()->monkeyEscaped = c.monkeyEscaped;
         RecordStates();
         driver->Drag(At(2, 8), At(2, 7));
         driver->RunUntil(
