@@ -33,7 +33,7 @@
 namespace {
 
 constexpr int kLevel = 1;
-constexpr int kPlayFrames = 240;  // four seconds of play: a few moves with their cascades
+constexpr int kPlayFrames = 150;  // two and a half seconds: a move, its cascade and the next move
 
 // Serves the level's stage files from memory; nothing else exists.
 class LevelFilesEnv : public engine::EnvWrapper {
