@@ -281,6 +281,17 @@ RootPose SkeletonNode::getPose() const {
     return pose;
 }
 
+engine::AffineTransform SkeletonNode::getPoseTransform() const {
+    RootPose pose = getPose();
+    const engine::Size& size = getContentSize();
+    const float cx = size.width / 2;
+    const float cy = size.height / 2;
+    return engine::AffineTransform::translation(cx + pose.x, cy + pose.y) *
+           engine::AffineTransform::rotationClockwise(pose.rotation) *
+           engine::AffineTransform::scaling(pose.scaleX, pose.scaleY) *
+           engine::AffineTransform::translation(-cx, -cy);
+}
+
 std::string SkeletonNode::getDescription() const {
     std::ostringstream out;
     out << Node::getDescription() << " skeleton";

@@ -112,6 +112,9 @@ public:
     void clearTracks();
 
     RootPose getPose() const;
+    // Where the skin's picture goes in node space: the content rectangle (0, 0)-(w, h) moved,
+    // turned and scaled by the pose about its centre. Its opacity is the node's times the pose's.
+    engine::AffineTransform getPoseTransform() const;
     const std::vector<std::string>& getCallLog() const { return calls_; }
 
     void update(float dt) override;

@@ -333,6 +333,14 @@ TEST_F(SkeletonTest, ThePoseFollowsTheKeyFramesOfTheCurrentEntries) {
     EXPECT_NEAR(end.scaleY, 9.0f, 1e-3);
     EXPECT_NEAR(end.rotation, 180.0f, 1e-3);
     EXPECT_NEAR(end.opacity, 0.0f, 1e-3);
+    // The picture's centre (10, 5) moves by the offset; its corners turn and scale about it.
+    engine::AffineTransform placed = node->getPoseTransform();
+    engine::Vec2 centre = placed.apply(engine::Vec2(10.0f, 5.0f));
+    EXPECT_NEAR(centre.x, 0.0f, 1e-3);
+    EXPECT_NEAR(centre.y, 5.0f, 1e-3);
+    engine::Vec2 right = placed.apply(engine::Vec2(20.0f, 5.0f));  // mirrored, then half a turn
+    EXPECT_NEAR(right.x, 10.0f, 1e-3);
+    EXPECT_NEAR(right.y, 5.0f, 1e-3);
 }
 
 struct LoadCase {
