@@ -36,3 +36,6 @@ void SdkBoxMgr::ShowHomeBannerAd() {}
 void SdkBoxMgr::HideHomeBannerAd() {}
 void SdkBoxMgr::ShowQuitBannerAd() {}
 void SdkBoxMgr::HideQuitBannerAd() {}
+bool SdkBoxMgr::IsReadyStartInterstitialAd() { return false; }
+void SdkBoxMgr::ShowStartInterstitialAd() {}
+void SdkBoxMgr::ShowMapInterstitialAd() {}

@@ -33,6 +33,17 @@ public:
     void HideHomeBannerAd();
     void ShowQuitBannerAd();
     void HideQuitBannerAd();
+    // The start interstitial is loaded and may be shown; false without the ad manager.
+    bool IsReadyStartInterstitialAd();
+    void ShowStartInterstitialAd();
+    void ShowMapInterstitialAd();
+    // The Play Games account is signed in, as last reported on the main thread.
+    bool IsSign() const { return signedIn; }
+
+    bool signedIn = false;
+    // The start interstitial may still be shown in this run; the map clears it when it shows the
+    // start ad or leaves.
+    bool startAdPending = true;
 
     static SdkBoxMgr* s_pSdkBoxMgr;  // null until the services start
     // The document of the last successful cloud read, or null; owned here.

@@ -118,6 +118,7 @@ public:
     HeadlessEngine& operator=(const HeadlessEngine&) = delete;
 
     engine::Node* scene() const { return scene_; }
+    MemEnv& env() { return *env_; }
 
 private:
     std::unique_ptr<MemEnv> env_;
