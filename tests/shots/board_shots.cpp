@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 60; ++i) driver.Frame();
         ok = Shoot(raster, dir + "/" + name + ".png") && ok;
         for (const engine::AssetLogEntry& e : engine::AssetLog::entries())
-            std::fprintf(stderr, "tovanis-board-shots: %s %s %s\n", engine::assetKindName(e.kind), e.name.c_str(),
-                         e.detail.c_str());
+            std::fprintf(stderr, "tovanis-board-shots: %s %s %s\n", engine::assetKindName(e.kind),
+                         e.name.c_str(), e.detail.c_str());
         engine::AssetLog::clear();
     }
     data.reset();
