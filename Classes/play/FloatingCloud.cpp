@@ -14,7 +14,8 @@ namespace {
 struct CloudRange {
     int delayLo, delayHi, startLo, startHi;
 };
-constexpr CloudRange kRanges[FloatingCloud::kClouds] = {{1, 5, 70, 90}, {31, 35, 150, 170}, {61, 65, 230, 250}};
+constexpr CloudRange kRanges[FloatingCloud::kClouds] = {
+    {1, 5, 70, 90}, {31, 35, 150, 170}, {61, 65, 230, 250}};
 constexpr int kTravelLo = 101;
 constexpr int kTravelHi = 120;
 constexpr int kShuffles = 10;

@@ -45,8 +45,8 @@ void ShadowLayer::LoadShadowLayerShader() {
     shaderLightSize = lightSize * g_fScaleFactorX;
     shaderSpineSize = spineSize * g_fScaleFactorX;
     if (!shaderProgram) return;
-    shaderProgram->setUniformVec2("spinePosition",
-                                  engine::Vec2(spinePosition.x * g_fScaleFactorX, spinePosition.y * g_fScaleFactorY));
+    shaderProgram->setUniformVec2(
+        "spinePosition", engine::Vec2(spinePosition.x * g_fScaleFactorX, spinePosition.y * g_fScaleFactorY));
     shaderProgram->setUniformFloat("spineSize", shaderSpineSize);
 }
 
@@ -60,8 +60,8 @@ void ShadowLayer::draw(engine::Renderer* renderer, const engine::AffineTransform
     shaderProgram->setUniformVec2("position", scaledPosition);
     shaderProgram->setUniformFloat("lightSize", shaderLightSize);
     const engine::Color3B& c = getDisplayedColor();
-    shaderProgram->setUniformVec4("color", engine::Vec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f,
-                                                        getDisplayedOpacity() / 255.0f));
+    shaderProgram->setUniformVec4(
+        "color", engine::Vec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, getDisplayedOpacity() / 255.0f));
 }
 
 void ShadowLayer::update(float dt) {

@@ -102,7 +102,7 @@ TEST_F(ShadowCloudTest, PaintedLayerLeavesTheLightAndTheCornerUncovered) {
     EXPECT_TRUE(lit(200, 150));
     EXPECT_TRUE(lit(200 + 28, 150));
     EXPECT_FALSE(lit(200 + 32, 150));
-    EXPECT_TRUE(lit(44, 480 - 79));          // the corner light
+    EXPECT_TRUE(lit(44, 480 - 79));  // the corner light
     EXPECT_TRUE(lit(44, 480 - 79 - 39));
     EXPECT_FALSE(lit(44, 480 - 79 - 43));
     EXPECT_FALSE(lit(160, 400));
