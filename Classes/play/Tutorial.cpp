@@ -143,8 +143,8 @@ bool Tutorial::OpenTutorial() {
         shadowLayer->stopAllActions();
         if (step.Id() == kUndimmedStep) {
             shadowLayer->setVisible(false);
-            shadowLayer->runAction(engine::Sequence::create(engine::DelayTime::create(kUndimmedTime),
-                                                            engine::Show::create()));
+            shadowLayer->runAction(
+                engine::Sequence::create(engine::DelayTime::create(kUndimmedTime), engine::Show::create()));
         } else {
             shadowLayer->setVisible(true);
         }
@@ -214,8 +214,9 @@ void Tutorial::MakeCandyMask() {
     finger->setPosition(f);
     finger->setVisible(true);
     finger->setOpacity(0);
-    finger->runAction(RepeatForever::create(Sequence::create(FadeIn::create(0.3f), MoveTo::create(0.5f, fingerEnd),
-                                                             FadeOut::create(0.2f), MoveTo::create(0.05f, f))));
+    finger->runAction(
+        RepeatForever::create(Sequence::create(FadeIn::create(0.3f), MoveTo::create(0.5f, fingerEnd),
+                                               FadeOut::create(0.2f), MoveTo::create(0.05f, f))));
 }
 
 void Tutorial::AddStencilBlock(int cell) {
@@ -249,8 +250,8 @@ void Tutorial::MakeCandyEdge() {
     GameStage* stage = Stage();
     for (int i = minX; i <= maxX + 1; ++i) {
         for (int h = maxY + 1; h >= minY; --h) {
-            const int mask =
-                (at(i - 1, h) ? 1 : 0) | (at(i, h) ? 2 : 0) | (at(i - 1, h - 1) ? 4 : 0) | (at(i, h - 1) ? 8 : 0);
+            const int mask = (at(i - 1, h) ? 1 : 0) | (at(i, h) ? 2 : 0) | (at(i - 1, h - 1) ? 4 : 0) |
+                             (at(i, h - 1) ? 8 : 0);
             if (mask == 0 || mask == 15) continue;
             char name[32];
             std::snprintf(name, sizeof name, "tile/tile_%d.png", mask);

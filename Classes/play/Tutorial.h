@@ -13,8 +13,8 @@
 // Ownership: a child of the play scene, kept hidden between steps. Main thread only.
 #include <vector>
 
-#include "engine/core/Geometry.h"
 #include "data/ZoDataRecords.h"
+#include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -56,17 +56,17 @@ public:
 
     GameScene* scene;
     bool closed = true;
-    engine::Node* stencilHolder = nullptr;        // stencil of the clipping node
+    engine::Node* stencilHolder = nullptr;         // stencil of the clipping node
     engine::ClippingNode* clippingNode = nullptr;  // child
     int outlineBounds[4] = {};  // one past the largest column and row, the smallest column and row
     stTutorial step;            // the open step (a view of its table record); none when closed
     int targetCell = -1;
     bool touchWindowOn = false;
     engine::Rect touchWindow;
-    ShadowLayer* shadowLayer = nullptr;  // child of the clipping node
-    ScaleBtn2* skipButton = nullptr;     // child
-    engine::Label* textLabel = nullptr;  // child
-    engine::Sprite* finger = nullptr;    // child
+    ShadowLayer* shadowLayer = nullptr;     // child of the clipping node
+    ScaleBtn2* skipButton = nullptr;        // child
+    engine::Label* textLabel = nullptr;     // child
+    engine::Sprite* finger = nullptr;       // child
     engine::Node* outlineHolder = nullptr;  // child
     std::vector<int> cutOutCells;
     engine::Vec2 fingerEnd;
