@@ -106,6 +106,9 @@ void GameScene::ShowUseItem(GameStage* stage, Board* cell, int kind) {
     useItemKind = kind;
 }
 
+void GameScene::HammerAni(const engine::Vec2&) {}
+void GameScene::UseItemAni(const engine::Vec2&, const std::string&) {}
+
 void GameScene::HideFailPopup(int code) {
     failPopupKind = FAIL_NONE;
     if (code == 1) {

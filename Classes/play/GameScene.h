@@ -9,6 +9,7 @@
 //
 // Ownership: the controller and the popups are children. Thread rules: main thread only.
 #include <functional>
+#include <string>
 
 #include "frame/ZoScene.h"
 #include "puzzle/GameManager.h"
@@ -48,6 +49,9 @@ public:
     void ShowShopRewardBtn();
     // Opens the target picker on stage for booster kind 0..2, or for the frog on `cell` (kind -1).
     void ShowUseItem(GameStage* stage, Board* cell, int kind);
+    // The booster pictures the stage asks for while it applies a booster.
+    void HammerAni(const engine::Vec2& point);
+    void UseItemAni(const engine::Vec2& point, const std::string& image);
     // Targets 4..6: the booster tabs; other targets leave pos and radius as they are.
     void GetUITutorialPostion(int target, engine::Vec2& pos, int& radius);
 
