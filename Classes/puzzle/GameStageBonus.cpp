@@ -22,16 +22,18 @@
 
 namespace {
 
-constexpr float kBonusPause = 1.0f;      // before the specials fire when nothing converts
-constexpr float kRetryPause = 0.2f;      // before converting again after the specials
-constexpr float kConvertStep = 0.05f;    // between two flights
-constexpr float kFlightTime = 0.2f;      // one flight from the moves label
+constexpr float kBonusPause = 1.0f;    // before the specials fire when nothing converts
+constexpr float kRetryPause = 0.2f;    // before converting again after the specials
+constexpr float kConvertStep = 0.05f;  // between two flights
+constexpr float kFlightTime = 0.2f;    // one flight from the moves label
 constexpr int kConvertScore = 300;
 constexpr int kZFlight = 3;
 constexpr const char* kStreakPicture = "play/tail.png";
 
 // Every kind that fires in the final sweep: 0..7 except Normal.
-bool IsBonusSpecial(int kind) { return kind >= PIECE_RAINBOW_BOMB && kind <= PIECE_RAINBOW && kind != PIECE_NORMAL; }
+bool IsBonusSpecial(int kind) {
+    return kind >= PIECE_RAINBOW_BOMB && kind <= PIECE_RAINBOW && kind != PIECE_NORMAL;
+}
 
 bool IsDestroyable(Board* cell) { return cell->panel && cell->panel->IsDestroyablePiece(); }
 
@@ -88,9 +90,11 @@ void GameStage::StartConvertBonusTime() {
     bonusMissed = false;
     target->UnstableCount(1);
     engine::Node* label = controller->movesLabel;
-    engine::Vec2 world = label && label->getParent() ? label->getParent()->convertToWorldSpace(label->getPosition())
-                                                     : engine::Vec2(0.0f, 0.0f);
-    engine::Node* streak = puzzle::MakeStreak(s_fMotionFade, s_fMotionMinSeg, s_fMotionStroke, kStreakPicture);
+    engine::Vec2 world = label && label->getParent()
+                             ? label->getParent()->convertToWorldSpace(label->getPosition())
+                             : engine::Vec2(0.0f, 0.0f);
+    engine::Node* streak =
+        puzzle::MakeStreak(s_fMotionFade, s_fMotionMinSeg, s_fMotionStroke, kStreakPicture);
     engine::Vec2 start = controller->convertToNodeSpace(world);
     streak->setPosition(start.x, start.y);
     engine::Vec2 to = controller->convertToNodeSpace(WorldPositionForBoard(&target->pt));
@@ -105,7 +109,8 @@ Board* GameStage::GetBonusTargetBoard() {
     for (int y = 0; y < puzzle::kGridSize; ++y) {
         for (int x = 0; x < puzzle::kGridSize; ++x) {
             Board* cell = cells[x][y];
-            if (cell->IsFilled() && cell->GetPDType() == PIECE_NORMAL && cell->IsStable() && IsDestroyable(cell)) {
+            if (cell->IsFilled() && cell->GetPDType() == PIECE_NORMAL && cell->IsStable() &&
+                IsDestroyable(cell)) {
                 targets.push_back(cell);
             }
         }

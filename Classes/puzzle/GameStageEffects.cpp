@@ -68,7 +68,8 @@ void GameStage::ShowEffectColorDestroy(PT* pt, int) {
     ring->setPosition(at);
     ring->runAction(engine::Sequence::create(
         engine::Spawn::create(
-            engine::Sequence::create(engine::ScaleTo::create(0.3f, 1.4f), engine::ScaleTo::create(0.2f, 1.6f)),
+            engine::Sequence::create(engine::ScaleTo::create(0.3f, 1.4f),
+                                     engine::ScaleTo::create(0.2f, 1.6f)),
             engine::Sequence::create(engine::DelayTime::create(0.2f), engine::FadeOut::create(0.3f))),
         engine::RemoveSelf::create()));
     puzzle::AdoptChild(effectLayer, ring, kZColorDestroy);
@@ -97,8 +98,9 @@ void GameStage::ShowEffectRainbowLine(PT* pt, int angle) {
     line->setPosition(PositionForBoard(pt));
     if (angle != 0) line->setRotation(static_cast<float>(angle));
     line->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::ScaleTo::create(0.8f, 1.0f, 6.0f),
-                              engine::Sequence::create(engine::DelayTime::create(0.4f), engine::FadeOut::create(0.4f))),
+        engine::Spawn::create(
+            engine::ScaleTo::create(0.8f, 1.0f, 6.0f),
+            engine::Sequence::create(engine::DelayTime::create(0.4f), engine::FadeOut::create(0.4f))),
         engine::RemoveSelf::create()));
     puzzle::AdoptChild(effectLayer, line, 0);
 }
