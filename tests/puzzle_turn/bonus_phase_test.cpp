@@ -75,7 +75,7 @@ TEST_F(BonusPhaseTest, EachMoveLeftBecomesASpecialWorth300ThenTheyAllFireAndTheL
     EXPECT_EQ(gm()->usedMove, gm()->totalMove);
     EXPECT_EQ(gm()->turnStateType, GM_NONE);
     EXPECT_EQ(gm()->GetPlayState(), PHASE_ENDED);
-    EXPECT_TRUE(driver->scene()->resultShown);
+    EXPECT_NE(driver->scene()->m_pResultPopup, nullptr);
     EXPECT_FLOAT_EQ(PieceDef::s_fEffectTime, normalEffect);
     EXPECT_FLOAT_EQ(puzzle::GetTimeScale(), 1.0f);
 }
@@ -85,7 +85,7 @@ TEST_F(BonusPhaseTest, OneMoveLeftConvertsOnePieceAndTheScoreEndsAtLeastAtTheFir
     EXPECT_EQ(specials, 1);
     EXPECT_EQ(scoreConverted, scoreAtClear + 300);
     EXPECT_GE(gm()->levelScore, gm()->starScore[0]);
-    EXPECT_TRUE(driver->scene()->resultShown);
+    EXPECT_NE(driver->scene()->m_pResultPopup, nullptr);
 }
 
 TEST_F(BonusPhaseTest, NoMoveLeftAndNoSpecialEndsOneSecondAfterTheClearWithExactlyTheFirstStar) {

@@ -69,7 +69,8 @@ TEST_F(DropLineTest, RaisingTheWaterRebuildsTheArrowsAndTheyStayShown) {
     EXPECT_TRUE(stage->dropLineShown);
     EXPECT_EQ(stage->spawnCounts[At(4, 8)->id], 0);
     int arrows = 0;
-    for (engine::Node* child : stage->boardLayer->getChildren()) arrows += dynamic_cast<DropLine*>(child) != nullptr;
+    for (engine::Node* child : stage->boardLayer->getChildren())
+        arrows += dynamic_cast<DropLine*>(child) != nullptr;
     EXPECT_EQ(arrows, static_cast<int>(stage->dropLines.size()));
 }
 

@@ -66,6 +66,8 @@ class PlayDriver {
 public:
     // Puts a play scene for the level on host (a running node); the controller starts at once.
     PlayDriver(engine::Node* host, const LevelScript& level);
+    // Plays on a play scene that already runs (one a scene change made); the scene stays.
+    explicit PlayDriver(GameScene* running);
     ~PlayDriver();
     PlayDriver(const PlayDriver&) = delete;
     PlayDriver& operator=(const PlayDriver&) = delete;
@@ -105,6 +107,7 @@ public:
 
 private:
     GameScene* scene_ = nullptr;
+    bool ownsScene_ = true;
     Stepper step_;
 };
 
