@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/Director.h"
+#include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
-#include "engine/core/Event.h"
 #include "engine/ui/ClippingNodes.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -53,7 +53,8 @@ UseItem::UseItem(GameScene* owner) : scene(owner) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](engine::Touch* t, engine::Event*) { return TouchBegan(t); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  this);
 }
 
 void UseItem::OpenUseItem(Board* frog, int boosterKind, int x, int y, int width, int height) {
