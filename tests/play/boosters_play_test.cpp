@@ -3,11 +3,14 @@
 // placed at the next start.
 #include <gtest/gtest.h>
 
+#include "frame/CheckButton.h"
 #include "frame/ScaleBtn2.h"
 #include "frame/TabButton.h"
 #include "frame/TabLayer.h"
 #include "meta/ShopPopup.h"
+#include "play/GameOverPopup.h"
 #include "play/ItemBuyPopup.h"
+#include "play/PieceSprManager.h"
 #include "play/PlayScreenTest.h"
 #include "play/ShadowLayer.h"
 #include "play/SpineActors.h"
@@ -111,6 +114,32 @@ TEST_F(BoosterPlayTest, TooLittleGoldOpensTheShopOverThePurchaseAndPaysNothing) 
     EXPECT_EQ(g_pDataMgr->itemCount[1], 0);
     game()->m_pShopPopup->ClickClose(nullptr);
     EXPECT_TRUE(Buy()->isVisible());
+}
+
+TEST_F(BoosterPlayTest, AReadyItemBoughtFromTheGameOverHidesItThenShowsItTickedWithFour) {
+    OpenIdle();
+    g_pDataMgr->gold = 5000;
+    g_pDataMgr->readyItemCount[2] = 0;
+    game()->ShowGameOverPopup();
+    ASSERT_NE(game()->m_pGameOverPopup, nullptr);
+    game()->ShowItemBuyPopup(5, 1);
+    EXPECT_FALSE(game()->m_pGameOverPopup->isVisible());
+    ASSERT_NE(Buy()->piecePreview, nullptr);
+    EXPECT_EQ(Buy()->piecePreview->kind, PIECE_RAINBOW);
+    EXPECT_EQ(Buy()->itemIcon, nullptr);
+    EXPECT_EQ(Buy()->GetBuyGold(), 1200);
+    // The same kind again keeps what is shown.
+    PieceSpr* preview = Buy()->piecePreview;
+    Buy()->SetItemType(5);
+    EXPECT_EQ(Buy()->piecePreview, preview);
+    Frames(40);
+    TapNode(Buy()->getChildByName("background")->getChildByName("buy"));
+    ASSERT_TRUE(RunUntil([this] { return !Buy()->busy; }, 120));
+    EXPECT_FALSE(Buy()->isVisible());
+    EXPECT_TRUE(game()->m_pGameOverPopup->isVisible());
+    EXPECT_TRUE(game()->m_pGameOverPopup->checkButtons[2]->IsCheck());
+    EXPECT_EQ(g_pDataMgr->readyItemCount[2], 4);
+    EXPECT_EQ(g_pDataMgr->gold, 5000 - 1200);
 }
 
 TEST_F(BoosterPlayTest, ThePickersTouchTableInsideOutsideAndOnTheTab) {
