@@ -116,6 +116,19 @@ TEST_F(BonusPhaseTest, ATapDuringTheBonusDoublesTheSpeedAndTheEndResetsIt) {
     EXPECT_FLOAT_EQ(puzzle::GetTimeScale(), 1.0f);
 }
 
+TEST_F(BonusPhaseTest, ALevelLeftDuringATappedBonusLeavesTheGameAtNormalSpeed) {
+    const float normalEffect = PieceDef::s_fEffectTime;
+    Start(ClearedOnFirstMove(8));
+    WaitForTurn();
+    driver->Drag(At(2, 8), At(2, 7));
+    ASSERT_TRUE(driver->RunUntil([this] { return gm()->GetPlayState() == PHASE_BONUS; }, 600));
+    tap(engine::Vec2(160.0f, 240.0f));
+    ASSERT_FLOAT_EQ(puzzle::GetTimeScale(), 2.0f);
+    driver.reset();
+    EXPECT_FLOAT_EQ(puzzle::GetTimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(PieceDef::s_fEffectTime, normalEffect);
+}
+
 // ---- Stage operations alone ------------------------------------------------------------------------
 
 class BonusStageTest : public QuietStageTest {};
