@@ -198,6 +198,7 @@ uint64_t PlayDriver::Signature() const {
 // ---- HeadlessEngine ------------------------------------------------------------------------------
 
 HeadlessEngine::HeadlessEngine() : env_(std::make_unique<MemEnv>()) {
+    env_->overlayAssets(TOV_ASSET_DIR);
     engine::setEnv(env_.get());
     clockListener_ = addTickListener([this, elapsed = 0.0, micros = int64_t(0)](double dt) mutable {
         elapsed += dt;

@@ -111,8 +111,8 @@ private:
     Stepper step_;
 };
 
-// An engine to play on outside GoogleTest (benchmarks, tools): its own in-memory Env, the
-// design-resolution view and a running blank scene, torn down with the object.
+// An engine to play on outside GoogleTest (benchmarks, tools): its own in-memory Env reading the
+// packaged assets, the design-resolution view and a running blank scene, torn down with the object.
 class HeadlessEngine {
 public:
     HeadlessEngine();
