@@ -28,7 +28,8 @@ protected:
         step.tick();
         raster.paint(director());
         int placeholder = 0;
-        for (uint32_t p : raster.frame().data) placeholder += (p & 0xFFFFFF) == (engine::packPixel(255, 0, 255, 255) & 0xFFFFFF);
+        for (uint32_t p : raster.frame().data)
+            placeholder += (p & 0xFFFFFF) == (engine::packPixel(255, 0, 255, 255) & 0xFFFFFF);
         EXPECT_EQ(placeholder, 0) << name << ": a picture is missing";
         const engine::Color4B c = raster.colorAt(painted);
         EXPECT_FALSE(c.r == 0 && c.g == 0 && c.b == 0) << name << " has nothing at the popup";
