@@ -91,7 +91,6 @@ TEST_F(EffectTest, FragmentsFlyOnTheirTablesPathAndGo) {
         SCOPED_TRACE("effect " + std::to_string(c.effect));
         for (int fragment = 0; fragment < 4; ++fragment) {
             auto* bit = Place(new BreakSpr(c.effect, fragment));
-            engine::RefPtr<BreakSpr> keep(bit);
             EXPECT_EQ(bit->getResourceName(),
                       "break_" + std::to_string(c.effect) + "_" + std::to_string(fragment + 1) + ".png");
             ASSERT_TRUE(bit->path);
