@@ -8,18 +8,19 @@
 
 namespace sdk {
 
-// The handlers, in the listener interface's slot order.
+// The handlers, in the listener interface's slot order; each does nothing unless overridden.
 class AdListener {
 public:
     virtual ~AdListener() = default;
-    virtual void adViewDidReceiveAd(const std::string& unit) = 0;
-    virtual void adViewDidFailToReceiveAdWithError(const std::string& unit, const std::string& error) = 0;
-    virtual void adViewWillPresentScreen(const std::string& unit) = 0;
-    virtual void adViewDidDismissScreen(const std::string& unit) = 0;
-    virtual void adViewWillDismissScreen(const std::string& unit) = 0;
-    virtual void adViewWillLeaveApplication(const std::string& unit) = 0;
-    virtual void reward(const std::string& unit, const std::string& currency, double amount) = 0;
-    virtual void adViewDidFailToPresentWithError(const std::string& unit, const std::string& error) = 0;
+    virtual void adViewDidReceiveAd(const std::string& /*unit*/) {}
+    virtual void adViewDidFailToReceiveAdWithError(const std::string& /*unit*/,
+                                                   const std::string& /*error*/) {}
+    virtual void adViewWillPresentScreen(const std::string& /*unit*/) {}
+    virtual void adViewDidDismissScreen(const std::string& /*unit*/) {}
+    virtual void adViewWillDismissScreen(const std::string& /*unit*/) {}
+    virtual void adViewWillLeaveApplication(const std::string& /*unit*/) {}
+    virtual void reward(const std::string& /*unit*/, const std::string& /*currency*/, double /*amount*/) {}
+    virtual void adViewDidFailToPresentWithError(const std::string& /*unit*/, const std::string& /*error*/) {}
 };
 
 class AdPlugin {

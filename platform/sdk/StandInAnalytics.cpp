@@ -4,7 +4,8 @@ namespace sdk {
 
 void StandInAnalytics::init() { log_.record(SdkCall{"analytics", "init", {}, {}, 0}); }
 
-void StandInAnalytics::logEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
+void StandInAnalytics::logEvent(const std::string& name,
+                                const std::map<std::string, std::string>& parameters) {
     log_.record(SdkCall{"analytics", "logEvent", {name}, parameters, 0});
 }
 

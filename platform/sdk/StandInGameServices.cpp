@@ -104,7 +104,8 @@ public:
     }
 
     void submitScore(const std::string& leaderboardId, int64_t score) override {
-        owner_->log_.record(SdkCall{"services", "submitScore", {leaderboardId, std::to_string(score)}, {}, 0});
+        owner_->log_.record(
+            SdkCall{"services", "submitScore", {leaderboardId, std::to_string(score)}, {}, 0});
     }
 
     void showAllLeaderboardsUI() override {
@@ -134,11 +135,12 @@ public:
 
     void commitSnapshot(const SnapshotMetadata& metadata, const SnapshotChange& change,
                         const std::vector<unsigned char>& data, SnapshotDone done) override {
-        owner_->log_.record(SdkCall{"services",
-                                    "commitSnapshot",
-                                    {metadata.name, change.description, std::string(data.begin(), data.end())},
-                                    {},
-                                    0});
+        owner_->log_.record(
+            SdkCall{"services",
+                    "commitSnapshot",
+                    {metadata.name, change.description, std::string(data.begin(), data.end())},
+                    {},
+                    0});
         int status = metadata.valid ? VALID : ERROR_INTERNAL;
         if (owner_->Script(Op::Commit, &status)) return;
         SnapshotMetadata meta;
@@ -265,7 +267,8 @@ void StandInGameServices::ReportAuth(double delay, AuthOperation op, int status)
 
 // ---- Snapshot store ----
 
-void StandInGameServices::putSnapshot(const std::string& name, const std::string& bytes, int64_t lastModifiedMs) {
+void StandInGameServices::putSnapshot(const std::string& name, const std::string& bytes,
+                                      int64_t lastModifiedMs) {
     std::lock_guard<std::mutex> lock(mutex_);
     store_[name] = StoredSnapshot{std::vector<unsigned char>(bytes.begin(), bytes.end()), "", lastModifiedMs};
 }
@@ -324,7 +327,8 @@ void StandInGameServices::SaveStoreFile() {
         std::lock_guard<std::mutex> lock(mutex_);
         path = storeFile_;
         for (const auto& [name, s] : store_)
-            text += name + "\t" + s.description + "\t" + std::to_string(s.lastModifiedMs) + "\t" + Hex(s.data) + "\n";
+            text += name + "\t" + s.description + "\t" + std::to_string(s.lastModifiedMs) + "\t" +
+                    Hex(s.data) + "\n";
     }
     if (!path.empty()) engine::writeFileAtomically(engine::env(), path, text);
 }
