@@ -16,7 +16,8 @@ sdk::AdListener* SdkBoxAdmobMgr::s_pMyAdMobListener = nullptr;
 
 namespace {
 
-const char* const kUnitNames[SdkBoxAdmobMgr::AD_UNIT_COUNT] = {"home", "quit", "map", "clear", "start", "rewarded"};
+const char* const kUnitNames[SdkBoxAdmobMgr::AD_UNIT_COUNT] = {"home",  "quit",  "map",
+                                                               "clear", "start", "rewarded"};
 constexpr const char* kHomeIpad = "home_ipad";
 constexpr const char* kCloseCapKey = "ad_close_cap";
 // The reward coins start this long after a rewarded video's dismissal.
@@ -43,7 +44,9 @@ SdkBoxAdmobMgr::SdkBoxAdmobMgr() {
     for (bool& requested : cacheRequested) requested = true;
 }
 
-SdkBoxAdmobMgr::~SdkBoxAdmobMgr() { engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
+SdkBoxAdmobMgr::~SdkBoxAdmobMgr() {
+    engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+}
 
 void SdkBoxAdmobMgr::sInitSdkBoxAdmobMgr() {
     if (s_pSdkBoxAdmobMgr) return;
@@ -65,8 +68,8 @@ void SdkBoxAdmobMgr::sReleaseSdkBoxAdmobMgr() {
 }
 
 const std::string& SdkBoxAdmobMgr::UnitName(int unit) const {
-    static const std::string names[AD_UNIT_COUNT] = {"", kUnitNames[1], kUnitNames[2],
-                                                     kUnitNames[3], kUnitNames[4], kUnitNames[5]};
+    static const std::string names[AD_UNIT_COUNT] = {
+        "", kUnitNames[1], kUnitNames[2], kUnitNames[3], kUnitNames[4], kUnitNames[5]};
     if (unit == AD_HOME) return homeBannerUnit;
     return unit > AD_HOME && unit < AD_UNIT_COUNT ? names[unit] : kNoUnit;
 }
@@ -79,7 +82,9 @@ int SdkBoxAdmobMgr::UnitIndex(const std::string& name) const {
     return -1;
 }
 
-bool SdkBoxAdmobMgr::IsAvailable(int unit) const { return sdk::registry().ads()->isAvailable(UnitName(unit)); }
+bool SdkBoxAdmobMgr::IsAvailable(int unit) const {
+    return sdk::registry().ads()->isAvailable(UnitName(unit));
+}
 
 void SdkBoxAdmobMgr::LoadUnit(int unit) {
     if (unit < 0 || unit >= AD_UNIT_COUNT || cacheRequested[unit] || IsAvailable(unit)) return;
@@ -106,8 +111,9 @@ bool SdkBoxAdmobMgr::ShowFullScreen(int unit, bool loadOnMiss) {
     ZoSound::sCkSuspend(kAdSoundSource);
     m_bCapClosed = false;
     const std::string name = UnitName(unit);
-    engine::Director::getInstance()->getScheduler()->schedule([this, name](float) { CapClose(name); }, this, 0.0f,
-                                                              0, timecaps::kAdCloseSeconds, false, kCloseCapKey);
+    engine::Director::getInstance()->getScheduler()->schedule([this, name](float) { CapClose(name); }, this,
+                                                              0.0f, 0, timecaps::kAdCloseSeconds, false,
+                                                              kCloseCapKey);
     sdk::registry().ads()->show(name);
     return true;
 }
@@ -123,10 +129,10 @@ void SdkBoxAdmobMgr::CloseStep(const std::string& unit) {
 static void StartCoinsSoon() {
     ZoScene* scene = ZoScene::s_pNowScene;
     if (!scene) return;
-    scene->runAction(engine::Sequence::create(engine::DelayTime::create(kCoinDelaySeconds),
-                                              engine::CallFunc::create([] {
-                                                  if (ZoScene* now = ZoScene::s_pNowScene) now->StartBezierCoin();
-                                              })));
+    scene->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kCoinDelaySeconds), engine::CallFunc::create([] {
+                                     if (ZoScene* now = ZoScene::s_pNowScene) now->StartBezierCoin();
+                                 })));
 }
 
 void SdkBoxAdmobMgr::OnClosing(const std::string& unit) {
@@ -176,9 +182,7 @@ void MyAdMobListener::adViewDidDismissScreen(const std::string& unit) {
 }
 
 void MyAdMobListener::adViewWillDismissScreen(const std::string& unit) {
-    OnMain([unit](SdkBoxAdmobMgr* mgr) {
-        mgr->OnClosing(unit);
-    });
+    OnMain([unit](SdkBoxAdmobMgr* mgr) { mgr->OnClosing(unit); });
 }
 
 void MyAdMobListener::adViewWillLeaveApplication(const std::string&) {}
@@ -190,7 +194,5 @@ void MyAdMobListener::reward(const std::string&, const std::string&, double) {
 }
 
 void MyAdMobListener::adViewDidFailToPresentWithError(const std::string& unit, const std::string&) {
-    OnMain([unit](SdkBoxAdmobMgr* mgr) {
-        mgr->OnClosing(unit);
-    });
+    OnMain([unit](SdkBoxAdmobMgr* mgr) { mgr->OnClosing(unit); });
 }

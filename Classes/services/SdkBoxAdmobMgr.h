@@ -1,8 +1,8 @@
 #pragma once
-// The ad manager (an ad listener of the plug-in's interface that overrides no handler): two banners, three interstitials and one rewarded video, each by the name of an
-// ad unit. It decides when to show a unit and when to ask the ad plug-in to load one; the listener
-// hears the plug-in's events and tells the current scene that a banner or a video is ready, that a
-// reward was earned and that a full-screen ad closed.
+// The ad manager (an ad listener of the plug-in's interface that overrides no handler): two banners, three
+// interstitials and one rewarded video, each by the name of an ad unit. It decides when to show a unit and
+// when to ask the ad plug-in to load one; the listener hears the plug-in's events and tells the current scene
+// that a banner or a video is ready, that a reward was earned and that a full-screen ad closed.
 //
 // Units by index: 0 "home" ("home_ipad" on the iPad platform, banner), 1 "quit" (banner), 2 "map",
 // 3 "clear", 4 "start" (interstitials), 5 "rewarded" (rewarded video). Every unit starts as

@@ -78,18 +78,19 @@ void SdkBoxMgr::createSave(const std::string& name, const std::string& descripti
                     mgr->FailCloudRequest(token, false);
                     return;
                 }
-                s_pGame_services->commitSnapshot(
-                    meta, sdk::SnapshotChange{description}, bytes, [token](int committed, const sdk::SnapshotMetadata&) {
-                        OnMain([token, committed](SdkBoxMgr* mgr) {
-                            if (committed != sdk::VALID) {
-                                mgr->FailCloudRequest(token, false);
-                                return;
-                            }
-                            if (!mgr->EndCloudRequest(token)) return;
-                            if (ZoScene* scene = ZoScene::s_pNowScene) scene->SaveCloud();
-                            mgr->onSaveList();
-                        });
-                    });
+                s_pGame_services->commitSnapshot(meta, sdk::SnapshotChange{description}, bytes,
+                                                 [token](int committed, const sdk::SnapshotMetadata&) {
+                                                     OnMain([token, committed](SdkBoxMgr* mgr) {
+                                                         if (committed != sdk::VALID) {
+                                                             mgr->FailCloudRequest(token, false);
+                                                             return;
+                                                         }
+                                                         if (!mgr->EndCloudRequest(token)) return;
+                                                         if (ZoScene* scene = ZoScene::s_pNowScene)
+                                                             scene->SaveCloud();
+                                                         mgr->onSaveList();
+                                                     });
+                                                 });
             });
         });
 }
@@ -98,38 +99,40 @@ void SdkBoxMgr::loadSave(const std::string& name) {
     if (!s_pGame_services || !signedIn) return;
     const uint64_t token = StartCloudRequest(true);
     sdk::GameServices* services = s_pGame_services;
-    services->openSnapshot(
-        sdk::DataSource::CACHE_OR_NETWORK, name, sdk::SNAPSHOT_MOST_RECENTLY_MODIFIED,
-        [token, services](int status, const sdk::SnapshotMetadata& meta) {
-            // The blocking read stays here, on the SDK's thread.
-            sdk::SnapshotRead read;
-            if (status == sdk::VALID) read = services->readSnapshotBlocking(meta);
-            if (status != sdk::VALID || read.status != sdk::VALID) {
-                OnMain([token](SdkBoxMgr* mgr) { mgr->FailCloudRequest(token, true); });
-                return;
-            }
-            std::string text = vec_to_string(read.data);
-            OnMain([token, text](SdkBoxMgr* mgr) {
-                // A read that comes after the cap is dropped: the player was told it failed.
-                if (!mgr->EndCloudRequest(token)) return;
-                // Whatever the parser makes of it is kept; it is checked where it is applied.
-                delete s_pJsonData;
-                s_pJsonData = new json98::Json(json98::Json::parse(text));
-                if (ZoScene* scene = ZoScene::s_pNowScene) scene->LoadCloud();
-            });
-        });
+    services->openSnapshot(sdk::DataSource::CACHE_OR_NETWORK, name, sdk::SNAPSHOT_MOST_RECENTLY_MODIFIED,
+                           [token, services](int status, const sdk::SnapshotMetadata& meta) {
+                               // The blocking read stays here, on the SDK's thread.
+                               sdk::SnapshotRead read;
+                               if (status == sdk::VALID) read = services->readSnapshotBlocking(meta);
+                               if (status != sdk::VALID || read.status != sdk::VALID) {
+                                   OnMain([token](SdkBoxMgr* mgr) { mgr->FailCloudRequest(token, true); });
+                                   return;
+                               }
+                               std::string text = vec_to_string(read.data);
+                               OnMain([token, text](SdkBoxMgr* mgr) {
+                                   // A read that comes after the cap is dropped: the player was told it
+                                   // failed.
+                                   if (!mgr->EndCloudRequest(token)) return;
+                                   // Whatever the parser makes of it is kept; it is checked where it is
+                                   // applied.
+                                   delete s_pJsonData;
+                                   s_pJsonData = new json98::Json(json98::Json::parse(text));
+                                   if (ZoScene* scene = ZoScene::s_pNowScene) scene->LoadCloud();
+                               });
+                           });
 }
 
 void SdkBoxMgr::onSaveList() {
     if (!s_pGame_services || !signedIn) return;
-    s_pGame_services->fetchAllSnapshots(
-        sdk::DataSource::CACHE_OR_NETWORK, [](int status, const std::vector<sdk::SnapshotMetadata>& list) {
-            if (status != sdk::VALID) return;
-            OnMain([list](SdkBoxMgr* mgr) {
-                for (const sdk::SnapshotMetadata& meta : list) {
-                    mgr->lastCloudSaveTime = meta.lastModifiedMs / 1000;
-                    if (ZoScene* scene = ZoScene::s_pNowScene) scene->UpdateLastSaveTime(mgr->lastCloudSaveTime);
-                }
-            });
-        });
+    s_pGame_services->fetchAllSnapshots(sdk::DataSource::CACHE_OR_NETWORK,
+                                        [](int status, const std::vector<sdk::SnapshotMetadata>& list) {
+                                            if (status != sdk::VALID) return;
+                                            OnMain([list](SdkBoxMgr* mgr) {
+                                                for (const sdk::SnapshotMetadata& meta : list) {
+                                                    mgr->lastCloudSaveTime = meta.lastModifiedMs / 1000;
+                                                    if (ZoScene* scene = ZoScene::s_pNowScene)
+                                                        scene->UpdateLastSaveTime(mgr->lastCloudSaveTime);
+                                                }
+                                            });
+                                        });
 }

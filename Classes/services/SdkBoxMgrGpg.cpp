@@ -61,8 +61,8 @@ void SdkBoxMgr::GpgSignIn() {
         return;
     }
     // A sign-in screen that never answers must not leave the asking popup waiting for ever.
-    TheScheduler()->schedule([this](float) { ApplyConnectionStatus(); }, this, 0.0f, 0, timecaps::kSignInSeconds,
-                             false, kSignInCapKey);
+    TheScheduler()->schedule([this](float) { ApplyConnectionStatus(); }, this, 0.0f, 0,
+                             timecaps::kSignInSeconds, false, kSignInCapKey);
     s_pGame_services->startAuthorizationUI();
 }
 
