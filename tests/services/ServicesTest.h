@@ -3,10 +3,9 @@
 // quiet screen that records every service hook the manager calls on the current scene.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
-
-#include <functional>
 
 #include "data/DataMgr.h"
 #include "engine/core/Director.h"
@@ -74,7 +73,8 @@ protected:
     void ShowHookScene() {
         scene = new HookScene();
         director()->replaceScene(scene);
-        ASSERT_TRUE(step.runUntil([&] { return director()->getRunningScene() == scene; }, 600, "the hook scene"));
+        ASSERT_TRUE(
+            step.runUntil([&] { return director()->getRunningScene() == scene; }, 600, "the hook scene"));
     }
     static SdkBoxMgr* mgr() { return SdkBoxMgr::s_pSdkBoxMgr; }
     bool inputOn() const { return director()->getEventDispatcher()->isEnabled(); }

@@ -21,7 +21,8 @@ int Commands(ptest::FakeHost& host, int command) {
 TEST_F(Services, ConsentOnRecordStartsEveryServiceAtLaunchInOrder) {
     std::vector<std::string> order;  // launch and this test run on the main thread
     sdk::CallLog::setObserver([&order](const sdk::SdkCall& c) {
-        if (c.name == "init" || c.name == "create" || c.name == "setListener") order.push_back(c.service + " " + c.name);
+        if (c.name == "init" || c.name == "create" || c.name == "setListener")
+            order.push_back(c.service + " " + c.name);
     });
     StartWithConsent();
     sdk::CallLog::setObserver(nullptr);
@@ -149,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Minutes, NewUser,
                          testing::Values(NewUserCase{"FromTheStart", true, 0, TimeValues(0, 60)},
                                          NewUserCase{"HalfAnHourIn", true, 30, TimeValues(30, 60)},
                                          NewUserCase{"NotNew", false, 0, {}}),
-                         [](const testing::TestParamInfo<NewUserCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<NewUserCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Services, AClearedLevelLogsItsLevelAndStars) {
     StartWithConsent();
