@@ -164,7 +164,8 @@ TEST_F(Advertising, BannersShowWhenLoadedAndTheirEventsLeaveTheScreenAlone) {
 }
 
 TEST_F(Advertising, LoadedUnitsTellTheCurrentScene) {
-    for (const char* unit : {"home", "quit", "map", "clear", "start", "rewarded"}) sdk.ads.fire(Ads::Event::Receive, unit);
+    for (const char* unit : {"home", "quit", "map", "clear", "start", "rewarded"})
+        sdk.ads.fire(Ads::Event::Receive, unit);
     step.tick();
     step.tick();
     EXPECT_EQ(scene->hooks, (std::vector<std::string>{"banner", "video"}));
@@ -186,9 +187,13 @@ protected:
         scene->m_iGold = scene->m_iShowGold = 1000;
         sdk.ads.setAvailable("rewarded", true);
     }
-    bool coinsFlying() const { return scene->m_pBezierCoin && !ptest::findAllByImage(scene, "popup/gold.png").empty(); }
+    bool coinsFlying() const {
+        return scene->m_pBezierCoin && !ptest::findAllByImage(scene, "popup/gold.png").empty();
+    }
     // The coins fly home and the overlay goes.
-    void landCoins() { ASSERT_TRUE(step.runUntil([&] { return scene->m_pBezierCoin == nullptr; }, 600, "the coins")); }
+    void landCoins() {
+        ASSERT_TRUE(step.runUntil([&] { return scene->m_pBezierCoin == nullptr; }, 600, "the coins"));
+    }
 };
 
 TEST_F(RewardedVideo, PaysOnceAndStartsTheCoinsAFifthOfASecondAfterTheClose) {
