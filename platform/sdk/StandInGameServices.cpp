@@ -164,6 +164,7 @@ public:
         owner_->log_.record(SdkCall{"services", "readSnapshotBlocking", {metadata.name}, {}, 0});
         if (engine::isMainThread()) ++owner_->mainThreadReads_;
         SnapshotRead read;
+        read.status = VALID;
         if (owner_->Script(Op::Read, &read.status)) return read;
         if (read.status != VALID) return read;
         if (!metadata.valid) {

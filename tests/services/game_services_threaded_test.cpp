@@ -15,7 +15,9 @@ using SignIn = sdk::StandInGameServices::SignIn;
 class GameServicesTest : public ServicesTest {
 protected:
     // The services id of achievement record `key` and of leaderboard `board`, from the tables.
-    static std::string achievementId(int key) { return g_pDataMgr->checkAchieve->GetEntries().at(key).record.GameId(); }
+    static std::string achievementId(int key) {
+        return g_pDataMgr->checkAchieve->GetEntries().at(key).record.GameId();
+    }
     static std::string boardId(int board) {
         return g_pDataMgr->checkLeaderboard->GetBoards().at(board).record.GameId();
     }
@@ -79,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Results, SignInResults,
                                          SignInCase{"Failure", SignIn::Failure, 2.0, {"sign 0"}, false},
                                          // Never answered: signed out after the 30 s cap.
                                          SignInCase{"Never", SignIn::Never, 30.0, {"sign 0"}, false}),
-                         [](const testing::TestParamInfo<SignInCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SignInCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(GameServicesTest, SigningInAgainSignsOut) {
     sdk.services.authorizedAtCreate(true);
@@ -111,12 +115,14 @@ TEST_F(GameServicesTest, UnlocksGoOutWhileSignedInAndAreDroppedOtherwise) {
     // The level entries the packaged table reaches with level 50: thresholds of kind 1 up to 50.
     std::vector<std::string> reached;
     for (const auto& [key, entry] : entries) {
-        if (entry.record.Kind() == 1 && entry.record.Threshold() <= 50) reached.push_back(entry.record.GameId());
+        if (entry.record.Kind() == 1 && entry.record.Threshold() <= 50)
+            reached.push_back(entry.record.GameId());
     }
     ASSERT_FALSE(reached.empty());
     // Play Games lists every achievement of the game, none unlocked yet.
     std::vector<sdk::Achievement> listed;
-    for (const auto& [key, entry] : entries) listed.push_back({entry.record.GameId(), sdk::ACHIEVEMENT_REVEALED});
+    for (const auto& [key, entry] : entries)
+        listed.push_back({entry.record.GameId(), sdk::ACHIEVEMENT_REVEALED});
     sdk.services.setAchievements(listed);
 
     g_pDataMgr->checkAchieve->SetAchieve(1, 50);
