@@ -66,6 +66,8 @@ const char* DesktopUsage() {
            "  --locale LOCALE     the device locale (default en)\n"
            "  --frames N          give up after N frames, 0 for no limit (default 3600)\n"
            "  --size WxH          the frame in pixels (default 640x960)\n"
+           "  --levels N          levels the player plays before it quits from the map (default 1)\n"
+           "  --fast              frames back to back, each one frame interval long, not on the clock\n"
            "  --verbose           name missing or damaged packaged files as they are found\n";
 }
 
@@ -76,6 +78,10 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             options->help = true;
+            continue;
+        }
+        if (arg == "--fast") {
+            options->fast = true;
             continue;
         }
         if (arg == "--verbose") {
@@ -113,6 +119,13 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
                 *error = "--frames takes a whole number of frames, not " + std::string(value);
                 return false;
             }
+        } else if (arg == "--levels") {
+            long levels = 0;
+            if (!ParseWhole(value, 0, 100000, &levels)) {
+                *error = "--levels takes a whole number of levels, not " + std::string(value);
+                return false;
+            }
+            options->levels = static_cast<int>(levels);
         } else if (arg == "--size") {
             if (!ParseSize(value, &options->width, &options->height)) {
                 *error =

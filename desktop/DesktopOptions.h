@@ -11,6 +11,8 @@ struct DesktopOptions {
     long frameLimit = 3600;  // frames before the host gives up (0: no limit)
     int width = 640;         // the frame in pixels
     int height = 960;
+    int levels = 1;     // levels the scripted player plays before it quits from the map
+    bool fast = false;  // frames back to back at a fixed step, not on the real clock
     bool help = false;
     bool verbose = false;  // name missing or damaged packaged files as they are found
 };

@@ -1,16 +1,39 @@
 #include "DesktopScript.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "data/DataMgr.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Scheduler.h"
 #include "frame/ZoScene.h"
+#include "meta/MapBtn.h"
+#include "meta/MapScene.h"
+#include "meta/MapView.h"
 #include "meta/QuitPopup.h"
+#include "play/GameScene.h"
+#include "play/PieceSprManager.h"
+#include "play/PlayPopups.h"
+#include "puzzle/Board.h"
+#include "puzzle/GameManager.h"
+#include "puzzle/GamePiece.h"
+#include "puzzle/GameStage.h"
+#include "puzzle/GameStates.h"
+#include "puzzle/PuzzleTypes.h"
+#include "puzzle/Swap.h"
 
 namespace {
 
-constexpr double kStillSeconds = 0.5;  // a screen is "ready" this long after its change ended
-constexpr double kPopupSeconds = 0.7;  // the quit popup has finished scaling in
+constexpr double kStillSeconds = 0.5;   // a screen is "ready" this long after its change ended
+constexpr double kPopupSeconds = 0.7;   // the quit popup has finished scaling in
+constexpr double kSettleSeconds = 0.3;  // after a drag of the map, for its bounce to end
+constexpr float kDragStep = 8.0f;       // points per finger event
+constexpr float kViewMargin = 40.0f;    // a button this far inside the map view is tappable
+constexpr int kPlayEnded = 7;           // the controller's phase once the level is over
 
 engine::Node* FindByName(engine::Node* node, const std::string& name) {
     if (!node) return nullptr;
@@ -19,6 +42,58 @@ engine::Node* FindByName(engine::Node* node, const std::string& name) {
         if (engine::Node* found = FindByName(child, name)) return found;
     }
     return nullptr;
+}
+
+template <class T>
+void CollectAll(engine::Node* node, std::vector<T*>* out) {
+    if (auto* t = dynamic_cast<T*>(node)) out->push_back(t);
+    for (engine::Node* child : node->getChildren()) CollectAll(child, out);
+}
+
+engine::EventDispatcher* Dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+
+engine::Vec2 WorldCentre(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
+}
+
+void TapAt(const engine::Vec2& at) {
+    Dispatcher()->dispatchTouchBegan(0, at);
+    Dispatcher()->dispatchTouchEnded(0, at);
+}
+
+struct Move {
+    Board* from = nullptr;
+    Board* to = nullptr;
+    bool skipTutorial = false;  // the tutorial shows a swap that is not possible: skip it
+};
+
+// The swap a player would make: the one an open tutorial step shows, else the first that moves
+// pieces, else the first merge.
+Move ChooseMove(GameManager* gm) {
+    if (!gm || gm->turnStateType != GM_IDLE || !gm->curStage) return {};
+    GameStage* stage = gm->curStage;
+    const std::vector<Swap*>& swaps = stage->possibleSwaps;
+    GameScene* play = gm->scene;
+    if (gm->tutorialData && gm->tutorialData.FingerCell() >= 0 && play && play->m_pTutorial &&
+        !play->m_pTutorial->closed) {
+        const int finger = gm->tutorialData.FingerCell();
+        const int target = play->m_pTutorial->targetCell;
+        for (Swap* swap : swaps) {
+            const int a = CellId(swap->first->pt.x, swap->first->pt.y);
+            const int b = CellId(swap->second->pt.x, swap->second->pt.y);
+            if ((a == finger && b == target) || (a == target && b == finger))
+                return {swap->first, swap->second};
+        }
+        Move skip;
+        skip.skipTutorial = true;
+        return skip;
+    }
+    for (Swap* swap : swaps) {
+        if (!swap->combination) return {swap->first, swap->second};
+    }
+    if (swaps.empty()) return {};
+    return {swaps.front()->first, swaps.front()->second};
 }
 
 }  // namespace
@@ -41,13 +116,7 @@ std::string SceneName(int type) {
 }
 
 void DesktopScript::Tap(const char* nodeName, ZoScene* scene) {
-    engine::Node* node = FindByName(scene, nodeName);
-    if (!node) return;
-    const engine::Size size = node->getContentSize();
-    const engine::Vec2 at = node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
-    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    dispatcher->dispatchTouchBegan(0, at);
-    dispatcher->dispatchTouchEnded(0, at);
+    if (engine::Node* node = FindByName(scene, nodeName)) TapAt(WorldCentre(node));
 }
 
 void DesktopScript::Step(double dt) {
@@ -55,7 +124,7 @@ void DesktopScript::Step(double dt) {
     if (scene != m_pScene) {
         m_pScene = scene;
         m_fStill = 0.0;
-        m_bBackSent = m_bTapped = false;
+        m_bTapped = m_bQuitting = m_bReported = false;
     }
     if (!scene || ZoScene::s_bChangeScene || m_bTapped) return;
     m_fStill += dt;
@@ -67,18 +136,124 @@ void DesktopScript::Step(double dt) {
             m_bTapped = true;
             break;
         case SCENE_MAIN:
-            if (!m_bBackSent) {
-                engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-                dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
-                dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
-                m_bBackSent = true;
-                m_fStill = 0.0;
-            } else if (m_fStill >= kPopupSeconds && scene->m_pQuitPopup && scene->m_pQuitPopup->isVisible()) {
-                Tap("quit", scene);
-                m_bTapped = true;
-            }
+            Tap("play", scene);
+            m_bTapped = true;
+            break;
+        case SCENE_MAP:
+            if (auto* map = dynamic_cast<MapScene*>(scene)) StepMap(map);
+            break;
+        case SCENE_GAME:
+            if (auto* play = dynamic_cast<GameScene*>(scene)) StepPlay(play);
             break;
         default:
             break;
     }
+}
+
+void DesktopScript::StepMap(MapScene* map) {
+    if (!m_bReported) {
+        m_bReported = true;
+        if (m_iLevel != 0) {
+            // Back on the map without an outcome: the level could not be loaded.
+            std::printf("level %d: not played\n", m_iLevel);
+            m_iLevel = 0;
+        }
+        std::printf("map: level %d unlocked, gold %d\n", g_pDataMgr ? g_pDataMgr->unlockLevel : 0,
+                    g_pDataMgr ? g_pDataMgr->GetGold() : 0);
+        std::fflush(stdout);
+    }
+    if (m_iPlayed >= m_iLevels) {
+        if (!m_bQuitting) {
+            Tap("exit", map);
+            m_bQuitting = true;
+            m_fStill = kStillSeconds;
+        } else if (m_fStill >= kStillSeconds + kPopupSeconds && map->m_pQuitPopup &&
+                   map->m_pQuitPopup->isVisible()) {
+            Tap("quit", map);
+            m_bTapped = true;
+        }
+        return;
+    }
+    if (!ScrollToCurrentLevel(map)) return;
+    const int level = g_pDataMgr ? g_pDataMgr->unlockLevel : 1;
+    std::vector<MapBtn*> buttons;
+    CollectAll(map->m_pMapView, &buttons);
+    for (MapBtn* button : buttons) {
+        if (button->m_iLevel != level) continue;
+        TapAt(WorldCentre(button));
+        m_bTapped = true;
+        m_iLevel = level;
+        ++m_iPlayed;
+        return;
+    }
+}
+
+bool DesktopScript::ScrollToCurrentLevel(MapScene* map) {
+    MapView* view = map->m_pMapView;
+    if (!view) return false;
+    const int level = std::min(g_pDataMgr ? g_pDataMgr->unlockLevel : 1, MapLayout::kLevels);
+    std::vector<MapBtn*> buttons;
+    CollectAll(view, &buttons);
+    auto found =
+        std::find_if(buttons.begin(), buttons.end(), [level](MapBtn* b) { return b->m_iLevel == level; });
+    if (found == buttons.end()) return false;
+
+    const float bottom = view->convertToWorldSpace(engine::Vec2::ZERO).y;
+    const float top = bottom + view->m_viewSize.height;
+    const float y = WorldCentre(*found).y;
+    if (y >= bottom + kViewMargin && y <= top - kViewMargin) return true;
+
+    // One drag from the middle of the view, at most half its height, held still before the finger
+    // lifts so that no fling follows.
+    const engine::Vec2 start(WorldCentre(view).x, (bottom + top) * 0.5f);
+    const float limit = view->m_viewSize.height * 0.5f - kViewMargin;
+    const float move = std::max(-limit, std::min(limit, start.y - y));
+    Dispatcher()->dispatchTouchBegan(0, start);
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(move) / kDragStep)));
+    engine::Vec2 at = start;
+    for (int i = 1; i <= steps; ++i) {
+        at = engine::Vec2(start.x, start.y + move * float(i) / float(steps));
+        Dispatcher()->dispatchTouchMoved(0, at);
+    }
+    Dispatcher()->dispatchTouchMoved(0, at);
+    Dispatcher()->dispatchTouchEnded(0, at);
+    m_fStill = kStillSeconds - kSettleSeconds;
+    return false;
+}
+
+void DesktopScript::StepPlay(GameScene* play) {
+    GameManager* gm = play->controller;
+    if (!gm) return;
+    if (gm->GetPlayState() != kPlayEnded) {
+        const Move move = ChooseMove(gm);
+        if (move.skipTutorial) {
+            Tap("skip", play);
+        } else if (move.from && move.to) {
+            GameStage* stage = move.from->stage;
+            const engine::Vec2 from = stage->WorldPositionForBoard(&move.from->pt);
+            const engine::Vec2 to = stage->WorldPositionForBoard(&move.to->pt);
+            Dispatcher()->dispatchTouchBegan(0, from);
+            Dispatcher()->dispatchTouchMoved(0, to);
+            Dispatcher()->dispatchTouchEnded(0, to);
+        }
+        return;
+    }
+    const bool cleared = play->resultShown;
+    if (!cleared && play->failPopupKind == 0 && !play->gameOverShown) return;  // its popup is still to come
+    if (!m_bReported) {
+        m_bReported = true;
+        m_iLevel = 0;
+        const int level = g_pDataMgr ? g_pDataMgr->playLevel : 0;
+        const int stars = gm->GetStarCount();
+        std::printf("level %d: %s, score %d, stars %d, moves %d of %d\n", level,
+                    cleared ? "cleared" : "failed", gm->levelScore, stars, gm->usedMove, gm->totalMove);
+        std::fflush(stdout);
+        // The result's map button: the clear is recorded and saved, then the map opens.
+        if (cleared && g_pDataMgr) {
+            g_pDataMgr->ClearLevel(level, gm->levelScore, stars, 0, true, 0);
+            g_pDataMgr->SaveDataJsonFile();
+        }
+    }
+    play->ChangeShadowScene(SCENE_MAP, 0);
+    m_bTapped = true;
 }

@@ -1,24 +1,42 @@
 #pragma once
-// The desktop host's player: what a person would do to get from the start to the quit. On the
-// consent screen it taps agree, on the title it presses the back key and then the quit popup's
-// quit button, each once the screen has stood still for a moment. Input goes through the engine's
-// event dispatcher, as touches and keys do on the phone.
+// The desktop host's player: what a person would do to play the game from the start to the quit.
+// It agrees to the terms when the consent screen asks, taps play on the title, and on the map
+// scrolls to the current level and taps it; in a level it drags, at every turn where the board
+// waits for the player, the first possible swap that moves pieces (a merge only when there is
+// nothing else); at the level's end it goes back to the map; after `levels` levels it taps the
+// map's exit button and then the quit popup's quit. Each screen is acted on once it has stood
+// still for a moment. Input goes through the engine's event dispatcher, as touches do on the
+// phone. Each level's outcome is printed as one line.
 #include <string>
 
+class GameScene;
+class MapScene;
 class ZoScene;
 
 class DesktopScript {
 public:
+    explicit DesktopScript(int levels = 1) : m_iLevels(levels) {}
+
     // After each frame, with its dt.
     void Step(double dt);
 
+    int LevelsPlayed() const { return m_iPlayed; }
+
 private:
     void Tap(const char* nodeName, ZoScene* scene);
+    void StepMap(MapScene* map);
+    void StepPlay(GameScene* play);
+    // Drags the map so that the current level's button comes into view; true when it is already.
+    bool ScrollToCurrentLevel(MapScene* map);
 
+    int m_iLevels;
+    int m_iPlayed = 0;  // levels tapped on the map
+    int m_iLevel = 0;   // the level tapped last, until its outcome is known
     const ZoScene* m_pScene = nullptr;
     double m_fStill = 0.0;  // seconds the current screen has stood still
-    bool m_bBackSent = false;
+    bool m_bQuitting = false;
     bool m_bTapped = false;
+    bool m_bReported = false;
 };
 
 // "intro", "consent", "title", "map", "play" or "scene <type>".

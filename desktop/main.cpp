@@ -1,8 +1,10 @@
 // tovanis: the desktop host. It plays the phone's host side headless: it loads the game (the
-// library entry), makes the view, launches the application, runs frames on the real clock, prints
-// each scene change, and answers the game's consent request as told. A scripted player agrees to
-// the terms when asked and leaves through the title's quit popup, so a run ends the way a player
-// ends the app: through the game's own quit path, with every save on disk.
+// library entry), makes the view, launches the application, runs frames on the real clock (or back
+// to back with --fast), prints each scene change, and answers the game's consent request as told.
+// A scripted player agrees to the terms when asked, goes from the title to the map, plays the
+// current level `--levels` times (one line per outcome) and leaves through the map's quit popup,
+// so a run ends the way a player ends the app: through the game's own quit path, with every save
+// on disk.
 //
 // Exit status: 0 when the game ended itself with every save on disk; 1 for bad options, a data
 // folder that cannot be made or one another tovanis is using; 2 when the frame limit came first;
@@ -123,14 +125,15 @@ int main(int argc, char** argv) {
         app->initGLContextAttrs();
         app->applicationDidFinishLaunching();
 
-        DesktopScript player;
+        DesktopScript player(options.levels);
         const engine::Scene* shown = nullptr;
         const int64_t frameMicros = static_cast<int64_t>(director->getAnimationInterval() * 1e6);
         int64_t last = env->monotonicMicros();
         for (long frame = 0; options.frameLimit == 0 || frame < options.frameLimit; ++frame) {
             const int64_t start = env->monotonicMicros();
             // A stall (a debugger, a busy machine) must not turn into one huge step.
-            const double dt = std::min(0.1, static_cast<double>(start - last) / 1e6);
+            const double dt =
+                options.fast ? frameMicros / 1e6 : std::min(0.1, static_cast<double>(start - last) / 1e6);
             last = start;
             director->tick(static_cast<float>(dt));
             if (director->isEnded()) {
@@ -145,7 +148,7 @@ int main(int argc, char** argv) {
             }
             player.Step(dt);
             const int64_t spent = env->monotonicMicros() - start;
-            if (spent < frameMicros) env->sleepMicros(frameMicros - spent);
+            if (!options.fast && spent < frameMicros) env->sleepMicros(frameMicros - spent);
         }
         if (status != 0) std::fprintf(stderr, "tovanis: gave up after %ld frames\n", options.frameLimit);
 

@@ -17,6 +17,7 @@
 #include "frame/ZoSound.h"
 #include "play/SpineMgr.h"
 #include "services/SdkBoxMgr.h"
+#include "skeleton/SkeletonData.h"
 
 std::atomic<bool> GameApplication::s_bDataReady{false};
 
@@ -142,8 +143,8 @@ void GameApplication::Release(int) {
         ZoScene::s_pNowScene->release();
         ZoScene::s_pNowScene = nullptr;
     }
-    // The skeleton runtime's shared batch goes with the skeleton data in this stand-in.
     SpineMgr::sReleaseSkeletonData();
+    skeleton::releaseSharedBatch();
     Singleton<AnimatePacker>::destroyInstance();
     SdkBoxMgr::sReleaseSdkBox();
     // Our renderer keeps no shared quad index buffer, so there is none to free here.

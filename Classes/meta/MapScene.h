@@ -1,15 +1,97 @@
 #pragma once
-// MapScene (scene type 4): the world map. This is its first form: it opens behind the vignette
-// like every changed-to scene and answers the back key with the quit popup when nothing else is
-// open; the map itself comes with the meta-game screens.
+// MapScene (scene type 4): the world map. When its entrance has finished it builds the frame
+// images, the scrolling map of level buttons (MapView), six flying decorations, the gold counter,
+// the bottom bar (settings, game services, daily reward, exit) and the free-gold video button,
+// opens behind the vignette and plays music list 0. It shows an entry interstitial, answers the
+// back key, owns the settings, game-services, help and cloud popups, and wraps the base scene's
+// shop, daily and quit popups with its popup background (a still copy of the map background over
+// a black backdrop, with the map view hidden). The home banner shows 0.1 s after a settings,
+// game-services, shop or daily popup opens, unless that popup has closed by then.
 //
-// Main thread only.
+// The four cloud hooks may be called on a services thread: they only hand a closure to the main
+// thread, which acts only while this scene is still the current one.
+//
+// Every service call is skipped while the services manager does not exist. Main thread only
+// (but for the cloud hooks).
+#include "engine/core/Handle.h"
 #include "frame/ZoScene.h"
+
+namespace engine::ui {
+class Button;
+}
+
+class ActionBtn;
+class CloudPopup;
+class GamecenterPopup;
+class HelpView;
+class MapView;
+class OptionPopup;
 
 class MapScene : public ZoScene {
 public:
+    static constexpr int kZPopup = 11;
+    static constexpr int kTagBannerAction = 21;  // the delayed home banner
+    static constexpr float kBannerDelay = 0.1f;
+    static constexpr float kAdDelay = 0.02f;
+    static constexpr int kSplineSprites = 6;
+    static constexpr float kBackgroundOverlap = 23.0f;  // the map reaches under the bottom frame
+
     MapScene(int type, int argument);
 
+    // ---- Overrides, in slot order ----
     void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    void onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event* event) override;
     int keyBackClicked() override;
+    void ShowShopPopup(int popupType) override;
+    void HideShopPopup() override;
+    void ShowDailyPopup() override;
+    void HideDailyPopup() override;
+    void ReadyVideo() override;
+    void ShowRewardVideo(int amount, int kind) override;
+    engine::Vec2 GetBgGoldPos() override;
+    void HideMessagePopup(int kind) override;
+    void GoogleSign(bool signedIn) override;
+    void UpdateLastSaveTime(int64_t seconds) override;
+    void SaveCloud() override;
+    void SaveCloudFail() override;
+    void LoadCloud() override;
+    void LoadCloudFail(bool showMessage) override;
+    void ShowQuitPopup() override;
+    void HideQuitPopup(int keepPlaying) override;
+
+    // ---- Buttons (the back key and code pass no sender, and then no click sound plays) ----
+    void ClickShop(engine::Ref* sender);
+    void ClickOption(engine::Ref* sender);
+    void ClickGameCenter(engine::Ref* sender);
+    void ClickDaily(engine::Ref* sender);
+    void ClickQuit(engine::Ref* sender);
+    void ClickVideo(engine::Ref* sender);
+
+    void ShowAdmobStart();
+    // banner: show (or hide) the home banner too.
+    void ShowBgPopupSpr(bool banner);
+    void HideBgPopupSpr(bool banner);
+    void ShowHelp();
+    void HideHelp();
+    void ShowCloudLoadPopup();
+    void HideCloudLoadPopup();
+
+    MapView* m_pMapView = nullptr;  // children, or null before the screen is built
+    OptionPopup* m_pOptionPopup = nullptr;
+    HelpView* m_pHelpView = nullptr;
+    GamecenterPopup* m_pGamecenterPopup = nullptr;
+    CloudPopup* m_pCloudPopup = nullptr;
+    engine::Sprite* m_pBgPopupSpr = nullptr;
+    ActionBtn* m_pVideoBtn = nullptr;
+    engine::ui::Button* m_pGoldBtn = nullptr;
+
+private:
+    // Hands `step` to the main thread, where it runs only while this scene is the current one.
+    void PostToMain(void (*step)(MapScene*));
+    // Popup background away, map back, black backdrop off, banner stopped or hidden.
+    void CoverOff();
+    void ClearSettingsBusy();
+
+    engine::Handle<MapScene> m_hSelf;  // made on the main thread at construction
 };

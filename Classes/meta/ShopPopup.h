@@ -18,8 +18,12 @@ public:
     void ClickClose(engine::Ref* sender);
     void UpdateShowGold(int gold) { m_iShowGold = gold; }
     bool IsBusy() const { return false; }
+    // The free-gold bar: shown, or hidden with its button disabled.
+    void SetShowRewardBtn(bool show) { m_bShowRewardBtn = show; }
 
     ZoScene* m_pScene;
     int m_iPopupType = 0;
     int m_iShowGold = 0;
+    engine::Node* m_pGoldBg = nullptr;  // the gold counter's background, the reward coins' target
+    bool m_bShowRewardBtn = true;
 };

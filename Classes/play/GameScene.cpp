@@ -50,7 +50,13 @@ void GameScene::HideMissionPopup() {
     if (GameManager::s_pGM) GameManager::s_pGM->StartGame();
 }
 
-bool GameScene::ShowTutorial() { return false; }
+bool GameScene::ShowTutorial() {
+    if (!m_pTutorial) {
+        m_pTutorial = new Tutorial(this);
+        puzzle::AdoptChild(this, m_pTutorial, kZPopup);
+    }
+    return m_pTutorial->OpenTutorial();
+}
 
 // ---- Clear celebrations --------------------------------------------------------------------------
 

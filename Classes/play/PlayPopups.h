@@ -44,15 +44,23 @@ public:
     GameScene* scene;
 };
 
-// The tutorial overlay in its first form: never open, so it names no target cell.
+class ScaleBtn2;
+
+// The tutorial overlay: an open step names the one swap the stage lets through (the finger cell
+// with its neighbour in the hand's direction) and offers a skip button, named "skip", that ends
+// the tutorial. The player's move closes the step and brings up the next one.
 class Tutorial : public engine::Node {
 public:
     explicit Tutorial(GameScene* scene);
+    // False during a scene change, while open, or without a current step.
     bool OpenTutorial();
+    // 0 end (back key, restart), 1 skip, 2 the player's move: the next step follows.
     void CloseType(int closeType);
     void OnPlayerMove();
+    void ClickSkip(engine::Ref* sender);
 
     GameScene* scene;
+    ScaleBtn2* skipButton = nullptr;  // child
     bool closed = true;
     int targetCell = -1;
 };

@@ -13,11 +13,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
+#include "engine/ui/ClippingNodes.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "frame/ZoScene.h"
 #include "play/GameScene.h"
 #include "play/PlayPopups.h"
+#include "play/SpineActors.h"
 #include "puzzle/GameStage.h"
 #include "puzzle/GameStates.h"
 #include "puzzle/Gauge.h"
@@ -128,7 +130,19 @@ void GameManager::InitUI() {
     background->setScale(2.0f);
     engine::Node* topBar = Picture(this, "play/playbg_top.png", bottomLeft, 0.0f, h - 113.0f - c, kZTopBar);
     Picture(this, "play/playbg_bottom.png", engine::Vec2(0.0f, 1.0f), 0.0f, c + 48.0f, kZTopBar);
-    // The mascot window and the floating clouds come with the skeletal views and the overlays.
+    // The mascot window: the mascot shows through the face stencil.
+    engine::Sprite* stencil = engine::Sprite::create("play/face_stencil.png");
+    if (!stencil) stencil = engine::Sprite::create();
+    stencil->setPosition(45.0f, h - 72.0f - c + 11.0f);
+    engine::ClippingNode* faceWindow = engine::ClippingNode::create(stencil);
+    faceWindow->setAlphaThreshold(0.99f);
+    addChild(faceWindow, kZTopBar);
+    spineClear = engine::make<SpineClear>();
+    spineClear->setPosition(44.0f, h - 168.0f - c);
+    spineClear->setScale(0.55f);
+    spineClear->SetFlipX();
+    spineClear->IdleMotion();
+    faceWindow->addChild(spineClear);
 
     movesLabel = engine::Label::createWithCharMap(kMovesFont, kMovesCellWidth, kMovesCellHeight, '0');
     movesLabel->setString("0");
@@ -217,7 +231,7 @@ void GameManager::OnChangeRemainMove(int left, bool warn) {
         engine::Sequence::create(engine::ScaleTo::create(0.2f, 1.2f), engine::ScaleTo::create(0.2f, 1.0f)));
     if (warn && left == 5 && totalMove >= 10) {
         ShowMoveWarnning();
-        // The mascot's worried motion comes with the skeletal views.
+        if (spineClear) spineClear->IdleMotion3();
     }
 }
 

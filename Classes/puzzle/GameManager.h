@@ -134,7 +134,7 @@ public:
     Mission* missionPanel = nullptr;
     engine::Node* stageContainer = nullptr;
     StateMachine<GameManager>* machine = nullptr;
-    SpineClear* spineClear = nullptr;  // the HUD mascot comes with the skeletal views
+    SpineClear* spineClear = nullptr;  // the HUD mascot, in its window
     engine::Sprite* tapSprite = nullptr;
     bool celebrated = false;
     bool bonusStarted = false;

@@ -273,6 +273,9 @@ public:
 
     // ==== Powers, goals and set-up from a level file ============================================
     // Effect requests of the special pieces' powers; none of them changes the board.
+    // A line effect of the colour's picture (colours outside 1..6 take 1), turned by angle degrees,
+    // on the play scene.
+    void ShowEffectLine(PT* pt, int colour, int angle);
     void ShowEffectHorizontal(PT* pt, int colour);
     void ShowEffectVertical(PT* pt, int colour);
     void ShowEffectCross(PT* pt, int colour);

@@ -1,5 +1,10 @@
 // The stage's side of the cells' pictures, scores and effects: where each view goes in the
 // stage's layers, and the requests the board makes of the scoring and effect code.
+#include "data/DataMgr.h"
+#include "engine/core/ActionComposite.h"
+#include "engine/core/ActionInstants.h"
+#include "engine/core/ActionLook.h"
+#include "play/BoardEffects.h"
 #include "play/PanelSprManager.h"
 #include "play/PieceSprManager.h"
 #include "puzzle/Board.h"
@@ -9,6 +14,7 @@
 #include "puzzle/GameStage.h"
 #include "puzzle/PuzzleEngine.h"
 #include "puzzle/PuzzleLinks.h"
+#include "skeleton/SkeletonNode.h"
 
 namespace {
 
@@ -22,6 +28,10 @@ constexpr int kZPanelOver = 6;
 constexpr int kZPortalBack = 7;
 constexpr int kZPortalPiece = 0;
 constexpr int kZPortalFront = 1;
+constexpr int kZGold = 3;
+// z-orders on the effect layer.
+constexpr int kZBreak = 3;
+constexpr int kBreakFragments = 4;
 
 }  // namespace
 
@@ -72,8 +82,13 @@ void GameStage::AddHidden(Board* anchor, int type) {
     puzzle::AdoptChild(boardLayer, picture, kZHidden);
 }
 
-// The gold picture comes with the gold goal.
-void GameStage::AddGoldItem(Board*) {}
+void GameStage::AddGoldItem(Board* cell) {
+    engine::Node* picture =
+        puzzle::MakePicture(g_pDataMgr ? g_pDataMgr->GetGoldItemFileName() : "panel/p_gold.png");
+    engine::Vec2 at = PositionForBoard(&cell->pt);
+    picture->setPosition(at.x, at.y);
+    puzzle::AdoptChild(boardLayer, picture, kZGold);
+}
 
 // The marker sits on the edge pieces leave the cell by. Its skeletal look comes with the treasure
 // goal's views.
@@ -114,10 +129,23 @@ void GameStage::AddPortal(Board* cell, bool entrance) {
 }
 
 // ---- Effects -------------------------------------------------------------------------------------
-// The effect views come with the board effects; the requests change nothing on the board.
+// None of them changes the board; each effect removes itself.
 
 void GameStage::ShowEffectColorDestroy(PT*, int) {}
 void GameStage::ShowEffectDestroy(const char*, PT*, float, float, bool) {}
-void GameStage::ShowBreakEffect(PT*, int) {}
-void GameStage::ShowShadeEffect(PT*, int) {}
 void GameStage::ShowEffectSwap(PT*) {}
+
+void GameStage::ShowBreakEffect(PT* pt, int kind) {
+    engine::Vec2 at = PositionForBoard(pt);
+    for (int part = 0; part < kBreakFragments; ++part) {
+        auto* fragment = new BreakSpr(kind, part);
+        fragment->setPosition(at.x, at.y);
+        puzzle::AdoptChild(effectLayer, fragment, kZBreak);
+    }
+}
+
+// Shade fragments by level: 9 to 11, or 12 to 14 on a hidden-object stage.
+void GameStage::ShowShadeEffect(PT* pt, int level) {
+    int effect = level == 2 ? 13 : level == 3 ? 14 : 12;
+    ShowBreakEffect(pt, hiddenGoal ? effect : effect - 3);
+}

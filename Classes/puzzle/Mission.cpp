@@ -5,6 +5,7 @@
 
 #include "data/DataMgr.h"
 #include "data/Saturate.h"
+#include "play/CollectSpr.h"
 #include "puzzle/PuzzleEngine.h"
 #include "puzzle/PuzzleTypes.h"
 
@@ -42,7 +43,7 @@ void Mission::AddMission(int k, int i, int t) {
         image[n] = i;
         target[n] = t;
         remain[n] = t;
-        engine::Node* icon = puzzle::MakePicture(IconFile(k, i));
+        auto* icon = new CollectSpr(IconFile(k, i).c_str(), k);
         icon->setPosition(48.0f * static_cast<float>(n), 0.0f);
         icons[n] = icon;
         puzzle::AdoptChild(this, icon, kMaxGoals - n);
@@ -75,6 +76,7 @@ void Mission::Collect(int index) {
     if (!IsGoal(index)) return;
     remain[index] = std::max(remain[index] - 1, 0);
     ShowCount(index);
+    icons[index]->AnimateGain(false);
 }
 
 void Mission::AddCollect(int index, int n) {
@@ -82,6 +84,7 @@ void Mission::AddCollect(int index, int n) {
     target[index] += n;
     remain[index] = std::max(remain[index] + n, 0);
     ShowCount(index);
+    icons[index]->AnimateGain(true);
 }
 
 void Mission::UpdateMission() {
@@ -98,7 +101,4 @@ void Mission::LayoutIcons() {
     }
 }
 
-void Mission::ShowCount(int index) {
-    icons[index]->setName(IconFile(kind[index], image[index]) + " " + std::to_string(remain[index]) + "/" +
-                          std::to_string(target[index]));
-}
+void Mission::ShowCount(int index) { icons[index]->SetRemainCount(remain[index], target[index]); }

@@ -9,6 +9,8 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
 
+class CollectSpr;
+
 class Mission : public engine::Node {
 public:
     static constexpr int kMaxGoals = 4;
@@ -26,9 +28,9 @@ public:
     // The icon's world position; overwritten by the next call. The origin of the panel for an
     // index without a goal.
     engine::Vec2& GetTargetPosition(int index);
-    // One collect landed: remain falls by one, never below 0.
+    // One collect landed: remain falls by one, never below 0; the icon pulses.
     void Collect(int index);
-    // The goal's target grows by n (its remain too, never below 0).
+    // The goal's target grows by n (its remain too, never below 0); the icon pulses slowly.
     void AddCollect(int index, int n);
     // Every icon shows its remain against its target.
     void UpdateMission();
@@ -40,11 +42,11 @@ public:
     int current[kMaxGoals] = {0, 0, 0, 0};
     int remain[kMaxGoals] = {0, 0, 0, 0};
     int image[kMaxGoals] = {0, 0, 0, 0};
-    engine::Node* icons[kMaxGoals] = {nullptr, nullptr, nullptr, nullptr};
+    CollectSpr* icons[kMaxGoals] = {nullptr, nullptr, nullptr, nullptr};
 
 private:
     bool IsGoal(int index) const { return index >= 0 && index < count; }
     void LayoutIcons();
-    // The icon's count text (the goal views draw it; kept in the icon's name meanwhile).
+    // The icon shows remain against target.
     void ShowCount(int index);
 };

@@ -27,15 +27,6 @@ constexpr float kSmallCrossStep = 0.05f;
 constexpr float kFinaleSmokeScale = 5.0f;
 constexpr float kRainbowBombSmokeScale = 0.8f;
 
-// Collect codes of the special-piece goal.
-constexpr int kCodeLineRainbow = 4;
-constexpr int kCodeRainbowBomb = 5;
-constexpr int kCodeBombRainbow = 8;
-constexpr int kCodeRainbowCross = 9;
-constexpr int kCodeCrossRainbow = 11;
-constexpr int kCodeRainbow = 12;
-constexpr int kCodeRainbowRainbow = 13;
-
 // Conversion targets: a line piece by a random bit, a protected piece left as it is.
 constexpr int kConvertToLine = PIECE_HORIZONTAL;
 constexpr int kConvertKeep = -1;
@@ -109,7 +100,7 @@ float RainbowPiece::PerformPower(GamePiece* piece) {
     Board* cell = piece->board;
     GameStage* stage = cell->stage;
     PerformRainbowPower(cell, stage->GetExistColorIndex());
-    CollectLater(stage, cell, kStrikeTime, {kCodeRainbow});
+    CollectLater(stage, cell, kStrikeTime, {COLLECT_RAINBOW});
     return kRainbowWait;
 }
 
@@ -123,17 +114,17 @@ float RainbowPiece::PerformCombinationPower(Board* moved, Board* target, GamePie
         case PIECE_VERTICAL:
             PlacePair(moved, target, performer, partner);
             PerformRainbowHV(target, partner, colour);
-            CollectLater(stage, target, kStrikeTime, {kCodeRainbow, kCodeLineRainbow});
+            CollectLater(stage, target, kStrikeTime, {COLLECT_RAINBOW, COLLECT_RAINBOW_LINE});
             return kRainbowWait;
         case PIECE_BOMB:
             PlacePair(moved, target, performer, partner);
             PerformRainbowBombPower(target, partner, colour);
-            CollectLater(stage, target, kStrikeTime, {kCodeRainbow, kCodeBombRainbow});
+            CollectLater(stage, target, kStrikeTime, {COLLECT_RAINBOW, COLLECT_RAINBOW_BOMB});
             return kRainbowBombWait;
         case PIECE_CROSS:
             PlacePair(moved, target, performer, partner);
             PerformRainbowCross(target, partner, colour);
-            CollectLater(stage, target, kStrikeTime, {kCodeRainbow, kCodeCrossRainbow});
+            CollectLater(stage, target, kStrikeTime, {COLLECT_RAINBOW, COLLECT_RAINBOW_CROSS});
             return kRainbowWait;
         case PIECE_RAINBOW:
             StartPerformRainbowRainbowPower(moved, target, performer, partner);
@@ -143,7 +134,7 @@ float RainbowPiece::PerformCombinationPower(Board* moved, Board* target, GamePie
     }
     if (!partner->IsMatchable()) return kNoComboWait;
     StartPerformRainbowPower(moved, target, performer, partner);
-    CollectLater(stage, target, kStrikeTime, {kCodeRainbow});
+    CollectLater(stage, target, kStrikeTime, {COLLECT_RAINBOW});
     return kRainbowWait;
 }
 
@@ -190,9 +181,9 @@ void RainbowPiece::StartPerformRainbowRainbowPower(Board* moved, Board* target, 
         stage->ShowEffectDestroy(kSmokeParticle, &target->pt, kFinaleSmokeScale,
                                  GameStage::s_fEffectDestroyTime, false);
         stage->StartShakeAction();
-        stage->CollectSpecial(moved, kCodeRainbow);
-        stage->CollectSpecial(target, kCodeRainbow);
-        stage->CollectSpecial(target, kCodeRainbowRainbow);
+        stage->CollectSpecial(moved, COLLECT_RAINBOW);
+        stage->CollectSpecial(target, COLLECT_RAINBOW);
+        stage->CollectSpecial(target, COLLECT_RAINBOW_RAINBOW);
         puzzle::PlaySound(SOUND_BOMB);
     });
 }
@@ -227,7 +218,7 @@ float RainbowBombPiece::PerformPower(GamePiece* piece) {
     stage->StartShakeAction();
     stage->ShowEffectDestroy(kSmokeParticle, &cell->pt, kRainbowBombSmokeScale,
                              GameStage::s_fEffectDestroyTime, false);
-    stage->CollectSpecial(cell, kCodeRainbowBomb);
+    stage->CollectSpecial(cell, COLLECT_BOMB);
     return 0.0f;
 }
 
@@ -245,6 +236,6 @@ void RainbowCrossPiece::PerformCrossPower(Board* cell) {
 float RainbowCrossPiece::PerformPower(GamePiece* piece) {
     Board* cell = piece->board;
     PerformCrossPower(cell);
-    cell->stage->CollectSpecial(cell, kCodeRainbowCross);
+    cell->stage->CollectSpecial(cell, COLLECT_CROSS);
     return 0.0f;
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +43,16 @@ HostRun RunHost(const std::string& arguments) {
 }
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+// The lines of the output that start with `prefix`.
+std::vector<std::string> LinesStartingWith(const std::string& output, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line);
+    }
+    return lines;
+}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -103,7 +114,7 @@ private:
 
 TEST(DesktopHost, ReachesTheTitleAndQuitsWithTheSettingsOnDisk) {
     ptest::TempDir data;
-    const HostRun run = RunHost("--data " + data.path() + " --frames 1800");
+    const HostRun run = RunHost("--data " + data.path() + " --levels 0 --frames 1800");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("scene: intro\nscene: title\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("the game ended"), std::string::npos) << run.output;
@@ -113,7 +124,7 @@ TEST(DesktopHost, ReachesTheTitleAndQuitsWithTheSettingsOnDisk) {
 
 TEST(DesktopHost, AsksForConsentInsideTheRegionAndRemembersTheAgreement) {
     ptest::TempDir data;
-    const HostRun first = RunHost("--data " + data.path() + " --consent inside --frames 1800");
+    const HostRun first = RunHost("--data " + data.path() + " --consent inside --levels 0 --frames 1800");
     EXPECT_EQ(first.status, 0) << first.output;
     EXPECT_NE(first.output.find("scene: intro\nscene: consent\nscene: title\n"), std::string::npos)
         << first.output;
@@ -121,9 +132,38 @@ TEST(DesktopHost, AsksForConsentInsideTheRegionAndRemembersTheAgreement) {
     const std::string values((std::istreambuf_iterator<char>(store)), std::istreambuf_iterator<char>());
     EXPECT_NE(values.find("\"agree\":true"), std::string::npos) << values;
 
-    const HostRun second = RunHost("--data " + data.path() + " --consent inside --frames 1800");
+    const HostRun second = RunHost("--data " + data.path() + " --consent inside --levels 0 --frames 1800");
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_NE(second.output.find("scene: intro\nscene: title\n"), std::string::npos) << second.output;
+}
+
+TEST(DesktopHost, PlaysLevelsFromTheMapAndTheNextRunStartsWhereItLeftOff) {
+    ptest::TempDir data;
+    const HostRun first = RunHost("--data " + data.path() + " --fast --levels 3 --frames 100000");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("scene: intro\nscene: title\nscene: map\n"), std::string::npos)
+        << first.output;
+    const std::vector<std::string> levels = LinesStartingWith(first.output, "level ");
+    ASSERT_EQ(levels.size(), 3u) << first.output;
+    // A fresh start opens at level 1; each level goes from the map to play and back.
+    EXPECT_EQ(levels[0].rfind("level 1: ", 0), 0u) << levels[0];
+    EXPECT_EQ(LinesStartingWith(first.output, "scene: play").size(), 3u) << first.output;
+    EXPECT_EQ(LinesStartingWith(first.output, "scene: map").size(), 4u) << first.output;
+    const std::vector<std::string> maps = LinesStartingWith(first.output, "map: ");
+    ASSERT_EQ(maps.size(), 4u) << first.output;
+    EXPECT_EQ(maps.front().rfind("map: level 1 unlocked", 0), 0u) << maps.front();
+    // Each cleared level unlocks the next one.
+    int cleared = 0;
+    for (const std::string& line : levels) cleared += line.find(": cleared,") != std::string::npos;
+    EXPECT_EQ(maps.back().rfind("map: level " + std::to_string(1 + cleared) + " unlocked", 0), 0u)
+        << first.output;
+    EXPECT_TRUE(Exists(data.file("data.jenc")));
+
+    const HostRun second = RunHost("--data " + data.path() + " --fast --levels 0 --frames 100000");
+    ASSERT_EQ(second.status, 0) << second.output;
+    const std::vector<std::string> again = LinesStartingWith(second.output, "map: ");
+    ASSERT_EQ(again.size(), 1u) << second.output;
+    EXPECT_EQ(again.front(), maps.back()) << "the unlocked level and the gold read back from disk";
 }
 
 TEST(DesktopHost, ReportsBadOptionsAndAFrameLimitReached) {
@@ -149,6 +189,8 @@ TEST(DesktopHost, RefusesEachBadOptionByName) {
         {"--size 0x480", "--size takes WIDTHxHEIGHT"},
         {"--size 640x", "--size takes WIDTHxHEIGHT"},
         {"--consent-delay soon", "--consent-delay takes seconds"},
+        {"--levels 1.5", "--levels takes a whole number of levels, not 1.5"},
+        {"--levels -1", "--levels takes a whole number"},
         {"--colour red", "unknown option --colour"},
         {"--assets /no/such/folder", "no asset folder /no/such/folder"},
     };
@@ -165,7 +207,7 @@ TEST(DesktopHost, SavesThatCannotBeWrittenAreNamedAndFailTheRun) {
     // Folders where the save files should be: nothing can replace them.
     for (const char* name : {"data.jenc", "time.jenc", "setting.jenc", "kvstore.json"})
         std::filesystem::create_directory(data.file(name));
-    const HostRun run = RunHost("--data " + data.path() + " --frames 1800");
+    const HostRun run = RunHost("--data " + data.path() + " --levels 0 --frames 1800");
     EXPECT_EQ(run.status, 3) << run.output;
     EXPECT_EQ(run.output.find("the game ended\n"), std::string::npos) << run.output;
     EXPECT_EQ(CountLines(run.output, "not saved: " + data.file("setting.jenc") + " "), 1) << run.output;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "play/CollectSpr.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GamePiece.h"

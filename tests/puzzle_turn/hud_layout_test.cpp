@@ -144,8 +144,9 @@ TEST_P(HudLayout, TheMovesAndLevelLabelsAreTheEngineLabelsTheHudNames) {
     EXPECT_FLOAT_EQ(moves->getContentSize().width, 14.5f * float(moves->getStringLength()));
 
     engine::Label* level = nullptr;
-    for (engine::Label* label : ptest::findAll<engine::Label>(Picture(gm, "play/playbg_top.png"))) {
-        if (label != moves) level = label;
+    engine::Node* topBar = Picture(gm, "play/playbg_top.png");
+    for (engine::Label* label : ptest::findAll<engine::Label>(topBar)) {
+        if (label != moves && label->getParent() == topBar) level = label;  // not a goal's count
     }
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->getString(), "1");

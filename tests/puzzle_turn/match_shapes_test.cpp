@@ -10,6 +10,7 @@
 #include "puzzle/BoardPanel.h"
 #include "puzzle/GamePiece.h"
 #include "puzzle_turn/TurnTest.h"
+#include "skeleton/SkeletonNode.h"
 
 namespace ptest {
 namespace {
@@ -109,14 +110,24 @@ TEST_F(MatchShapeTest, ANewSpecialWaitsForTheOriginsDestroyAndIsScannedLater) {
 }
 
 TEST_F(MatchShapeTest, AFrogOriginHandsTheNewPieceToANormalNeighbourAndEatsBothRuns) {
-    Resolve(Shape({"f1 1 1 1"}), {0, 0});
+    Load(Shape({"f1 1 1 1"}));
+    FlagOnly(0, 0);
+    stage->Match();
+    auto* frog = dynamic_cast<FrogSpr*>(At(0, 0)->piece->sprite);
+    ASSERT_NE(frog, nullptr);
+    EXPECT_TRUE(frog->eating);  // the attack starts with the match
+    Frames(60);
+    ExpectConsistent();
     EXPECT_EQ(At(0, 0)->GetPDType(), PIECE_FROG);  // a frog takes no hit
     EXPECT_EQ(At(1, 0)->GetPDType(), PIECE_VERTICAL);
     EXPECT_EQ(At(1, 0)->GetColorIndex(), 1);
-    auto* frog = dynamic_cast<FrogSpr*>(At(0, 0)->piece->sprite);
-    ASSERT_NE(frog, nullptr);
+    ASSERT_EQ(At(0, 0)->piece->sprite, frog);
     EXPECT_EQ(frog->eatenCount, 3);
-    EXPECT_TRUE(frog->eating);
+    // Eating lasts as long as the attack plays.
+    ASSERT_NE(frog->skeletonNode, nullptr);
+    skeleton::TrackEntry* motion = frog->skeletonNode->getCurrent(0);
+    ASSERT_NE(motion, nullptr);
+    EXPECT_EQ(frog->eating, motion->animationName() == "p_attack");
 }
 
 TEST_F(MatchShapeTest, AMysteryWithNoNormalPieceInItsRunsMakesNothing) {

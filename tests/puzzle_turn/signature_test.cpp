@@ -12,8 +12,9 @@
 namespace ptest {
 namespace {
 
-// Moved when the special pieces got their powers and the goals their flying icons.
-constexpr uint64_t kStoredSignature = 0x619f40343aaf645cULL;
+// Moved when the special pieces got their powers and the goals their flying icons, and when the
+// treasure and bottle views began to draw their collect delay from the C generator.
+constexpr uint64_t kStoredSignature = 0x6b067a69ef26a41eULL;
 
 LevelScript ScriptedLevels(int which) {
     if (which == 0) {

@@ -138,7 +138,13 @@ bool PlayDriver::PlayMove(int maxFrames) {
 
 PlayResult PlayDriver::Play(int maxFrames) {
     const int last = frames + maxFrames;
-    while (!Ended() && frames < last) {
+    // Drags that the board takes without a frame passing (a refused swap): the play is stuck.
+    constexpr int kStuckDrags = 100;
+    int stuck = 0;
+    int seen = frames;
+    while (!Ended() && frames < last && stuck < kStuckDrags) {
+        stuck = frames == seen ? stuck + 1 : 0;
+        seen = frames;
         if (!PlayMove(last - frames)) {
             if (Ended()) break;
             // No swap to take: let the machine go on (a shuffle, a pan) until the cap.

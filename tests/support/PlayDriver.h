@@ -90,7 +90,8 @@ public:
     // Waits for the turn, then drags the chosen swap. false when the level ended first or no swap
     // was there.
     bool PlayMove(int maxFrames);
-    // Moves until the level ends or maxFrames frames have passed.
+    // Moves until the level ends or maxFrames frames have passed; stops early (not ended) when a
+    // hundred drags in a row are taken without a frame passing, as when the board refuses them.
     PlayResult Play(int maxFrames);
 
     // A hash of the level's state: every stage's cells (panel, strength, piece, colour, shade),
@@ -117,6 +118,7 @@ public:
     HeadlessEngine& operator=(const HeadlessEngine&) = delete;
 
     engine::Node* scene() const { return scene_; }
+    MemEnv& env() { return *env_; }
 
 private:
     std::unique_ptr<MemEnv> env_;

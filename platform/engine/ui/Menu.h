@@ -41,6 +41,9 @@ public:
     bool isEnabled() const { return enabled_; }
     State getState() const { return state_; }
     MenuItem* getSelectedItem() const { return selected_.get(); }
+    // For an owner that does the touch steps itself (createWithoutListener); null clears it. The
+    // item's own select and unselect steps are the owner's to call.
+    void setSelectedItem(MenuItem* item) { selected_ = item; }
 
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
