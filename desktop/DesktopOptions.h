@@ -12,9 +12,10 @@ struct DesktopOptions {
     int width = 640;         // the frame in pixels
     int height = 960;
     int levels = 1;     // levels the scripted player plays before it quits from the map
+    int videos = 0;     // rewarded videos it then watches on the map
     bool fast = false;  // frames back to back at a fixed step, not on the real clock
     bool help = false;
-    bool verbose = false;  // name missing or damaged packaged files as they are found
+    bool verbose = false;  // name missing or damaged packaged files as found; print service calls
 };
 
 // False with `error` set for an unknown or malformed option.

@@ -21,6 +21,7 @@
 
 #include "DesktopOptions.h"
 #include "DesktopScript.h"
+#include "DesktopServices.h"
 #include "data/ZoDataSaveLoadEncrypt.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
         ScriptConsent(options, &host);
         host::setBridge(&host);
         host.attach();
+        DesktopServices services(env->writableDir(), options.verbose, options.fast);
 
         engine::Director* director = engine::Director::getInstance();
         nativeInit();
@@ -125,7 +127,7 @@ int main(int argc, char** argv) {
         app->initGLContextAttrs();
         app->applicationDidFinishLaunching();
 
-        DesktopScript player(options.levels);
+        DesktopScript player(options.levels, options.videos);
         const engine::Scene* shown = nullptr;
         const int64_t frameMicros = static_cast<int64_t>(director->getAnimationInterval() * 1e6);
         int64_t last = env->monotonicMicros();

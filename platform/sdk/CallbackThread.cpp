@@ -20,9 +20,13 @@ CallbackThread::~CallbackThread() {
     if (thread_.joinable()) thread_.join();
 }
 
+void CallbackThread::setClock(std::function<int64_t()> micros) { clock_ = std::move(micros); }
+
+int64_t CallbackThread::Now() const { return clock_ ? clock_() : engine::env()->monotonicMicros(); }
+
 void CallbackThread::post(double delaySeconds, std::function<void()> fn) {
     const int64_t delay = delaySeconds > 0 ? static_cast<int64_t>(std::llround(delaySeconds * 1e6)) : 0;
-    const int64_t due = engine::env()->monotonicMicros() + delay;
+    const int64_t due = Now() + delay;
     std::lock_guard<std::mutex> lock(mutex_);
     posted_.push_back(Job{due, nextOrder_++, std::move(fn)});
 }
@@ -41,7 +45,7 @@ void CallbackThread::detach() {
 size_t CallbackThread::deliverNow() {
     std::vector<Job> due;
     {
-        const int64_t now = engine::env()->monotonicMicros();
+        const int64_t now = Now();
         std::lock_guard<std::mutex> lock(mutex_);
         auto split = std::stable_partition(posted_.begin(), posted_.end(),
                                            [now](const Job& j) { return j.dueMicros > now; });

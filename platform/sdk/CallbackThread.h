@@ -27,6 +27,9 @@ public:
     CallbackThread& operator=(const CallbackThread&) = delete;
 
     const std::string& name() const { return name_; }
+    // The clock the delays count on, in microseconds; null brings engine::env()'s monotonic clock
+    // back. Set it before anything is posted.
+    void setClock(std::function<int64_t()> micros);
 
     void post(double delaySeconds, std::function<void()> fn);
     void attach();
@@ -48,10 +51,12 @@ private:
         std::function<void()> fn;
     };
 
+    int64_t Now() const;
     void Run(std::vector<std::function<void()>> jobs);
     void ThreadMain();
 
     std::string name_;
+    std::function<int64_t()> clock_;
     mutable std::mutex mutex_;  // the posted jobs
     std::vector<Job> posted_;
     uint64_t nextOrder_ = 0;

@@ -83,10 +83,11 @@ TEST_P(DamagedSnapshot, IsLoadedButLeavesTheProgressUntouched) {
     EXPECT_EQ(g_pDataMgr->gold, 777);
 }
 
-INSTANTIATE_TEST_SUITE_P(Snapshots, DamagedSnapshot,
-                         testing::Values(DamagedCase{"New", nullptr}, DamagedCase{"Truncated", "{\"gold\":{\"ori\":"},
-                                         DamagedCase{"NotJson", "\x01\x02garbage"}, DamagedCase{"Array", "[1,2,3]"}),
-                         [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Snapshots, DamagedSnapshot,
+    testing::Values(DamagedCase{"New", nullptr}, DamagedCase{"Truncated", "{\"gold\":{\"ori\":"},
+                    DamagedCase{"NotJson", "\x01\x02garbage"}, DamagedCase{"Array", "[1,2,3]"}),
+    [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 struct FailureCase {
     const char* name;
@@ -128,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Ops, CloudFailure,
                                          FailureCase{"SaveCommit", false, Op::Commit, "save fail"},
                                          FailureCase{"LoadOpen", true, Op::Open, "load fail"},
                                          FailureCase{"LoadRead", true, Op::Read, "load fail"}),
-                         [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<FailureCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Cloud, ARequestThatNeverAnswersFailsOnceAfterTheCapAndALateAnswerIsDropped) {
     sdk.services.putSnapshot(kName, "{\"late\":true}");
