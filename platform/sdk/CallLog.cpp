@@ -29,11 +29,12 @@ void CallLog::record(SdkCall call) {
     if (observer) observer(call);
     std::lock_guard<std::mutex> lock(mutex_);
     calls_.push_back(std::move(call));
+    if (calls_.size() > kMaxCalls) calls_.pop_front();
 }
 
 std::vector<SdkCall> CallLog::calls() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return calls_;
+    return std::vector<SdkCall>(calls_.begin(), calls_.end());
 }
 
 std::vector<SdkCall> CallLog::calls(const std::string& name) const {

@@ -1,9 +1,12 @@
 #pragma once
 // CallLog: the record a stand-in SDK keeps of every call the game made, with the frame it came in,
-// and an observer that hears each one as it is made (the desktop host prints them).
+// and an observer that hears each one as it is made (the desktop host prints them). A long run
+// keeps only the latest kMaxCalls.
 //
 // Thread rules: any thread.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -26,6 +29,7 @@ struct SdkCall {
 class CallLog {
 public:
     using Observer = std::function<void(const SdkCall&)>;
+    static constexpr size_t kMaxCalls = 1u << 16;
 
     // Records the call with the director's frame number and tells the observer, outside the lock.
     void record(SdkCall call);
@@ -38,7 +42,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::vector<SdkCall> calls_;
+    std::deque<SdkCall> calls_;
 };
 
 }  // namespace sdk
