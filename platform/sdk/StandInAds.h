@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CallbackThread.h"
 #include "sdk/Ads.h"
 #include "sdk/CallLog.h"
-#include "sdk/CallbackThread.h"
 
 namespace sdk {
 
@@ -58,7 +58,7 @@ public:
     void fire(Event event, const std::string& unit, double delaySeconds = 0);
 
     // ---- Delivery (see CallbackThread) ----
-    CallbackThread& thread() { return thread_; }
+    engine::CallbackThread& thread() { return thread_; }
 
     // ---- Records ----
     CallLog& log() { return log_; }
@@ -104,7 +104,7 @@ private:
     AdListener* listener_ = nullptr;
 
     CallLog log_;
-    CallbackThread thread_{"ads"};
+    engine::CallbackThread thread_{"ads"};
 };
 
 }  // namespace sdk

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CallbackThread.h"
 #include "sdk/CallLog.h"
-#include "sdk/CallbackThread.h"
 #include "sdk/GameServices.h"
 
 namespace sdk {
@@ -61,7 +61,7 @@ public:
     void useStoreFile(const std::string& path);
 
     // ---- Delivery and records ----
-    CallbackThread& thread() { return thread_; }
+    engine::CallbackThread& thread() { return thread_; }
     CallLog& log() { return log_; }
     std::vector<std::string> unlocked() const { return Args("unlockAchievement"); }
     // "id score" per submitted score.
@@ -105,7 +105,7 @@ private:
     std::atomic<bool> authorized_{false};
     std::atomic<int> mainThreadReads_{0};
     CallLog log_;
-    CallbackThread thread_{"services"};
+    engine::CallbackThread thread_{"services"};
 };
 
 }  // namespace sdk

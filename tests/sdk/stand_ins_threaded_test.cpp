@@ -4,9 +4,9 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/core/CallbackThread.h"
 #include "engine/core/MainQueue.h"
 #include "sdk/Ads.h"
-#include "sdk/CallbackThread.h"
 #include "sdk/GameServices.h"
 #include "sdk/Registry.h"
 #include "sdk/StandInAds.h"
@@ -26,7 +26,7 @@ TEST_F(StandIns, WithNothingInstalledTheNullObjectsDoNothing) {
 }
 
 TEST_F(StandIns, CallbacksComeOnTheirOwnThreadWhenTheSteppedClockReachesThem) {
-    sdk::CallbackThread thread("test");
+    engine::CallbackThread thread("test");
     thread.attach();
     std::vector<std::string> got;  // written on the thread while the main thread waits
     std::atomic<bool> offMain{true};
@@ -62,7 +62,9 @@ public:
     void adViewWillPresentScreen(const std::string& unit) override { events.push_back("present " + unit); }
     void adViewDidDismissScreen(const std::string& unit) override { events.push_back("dismissed " + unit); }
     void adViewWillDismissScreen(const std::string& unit) override { events.push_back("dismiss " + unit); }
-    void reward(const std::string& unit, const std::string&, double) override { events.push_back("reward " + unit); }
+    void reward(const std::string& unit, const std::string&, double) override {
+        events.push_back("reward " + unit);
+    }
     void adViewDidFailToPresentWithError(const std::string& unit, const std::string&) override {
         events.push_back("fail " + unit);
     }
@@ -81,8 +83,9 @@ TEST_F(StandIns, AShownAdIsUsedUpAndAnUnloadedOneFailsToPresent) {
     ads.show("rewarded");
     ads.show("rewarded");  // used up by the first show
     step.runFor(2.1);
-    EXPECT_EQ(listener.events, (std::vector<std::string>{"present rewarded", "fail rewarded", "receive map",
-                                                         "reward rewarded", "dismiss rewarded", "dismissed rewarded"}));
+    EXPECT_EQ(listener.events,
+              (std::vector<std::string>{"present rewarded", "fail rewarded", "receive map", "reward rewarded",
+                                        "dismiss rewarded", "dismissed rewarded"}));
     EXPECT_TRUE(ads.isAvailable("map"));
     EXPECT_FALSE(ads.isAvailable("rewarded"));
     ads.setListener(nullptr);
@@ -102,7 +105,8 @@ TEST_F(StandIns, TheSnapshotStoreFileKeepsCommitsAcrossRunsAndADamagedOneIsEmpty
                               [&](int, const sdk::SnapshotMetadata& meta) { opened = meta; });
         step.tick();
         ASSERT_TRUE(opened.valid);
-        session->commitSnapshot(opened, {"desc"}, {'{', '}', '\t', 0}, [](int, const sdk::SnapshotMetadata&) {});
+        session->commitSnapshot(opened, {"desc"}, {'{', '}', '\t', 0},
+                                [](int, const sdk::SnapshotMetadata&) {});
         step.tick();
         services.thread().detach();
     }

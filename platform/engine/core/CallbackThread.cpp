@@ -1,4 +1,4 @@
-#include "sdk/CallbackThread.h"
+#include "engine/core/CallbackThread.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/os/Env.h"
 
-namespace sdk {
+namespace engine {
 
 CallbackThread::CallbackThread(std::string name) : name_(std::move(name)) {}
 
@@ -22,7 +22,7 @@ CallbackThread::~CallbackThread() {
 
 void CallbackThread::setClock(std::function<int64_t()> micros) { clock_ = std::move(micros); }
 
-int64_t CallbackThread::Now() const { return clock_ ? clock_() : engine::env()->monotonicMicros(); }
+int64_t CallbackThread::Now() const { return clock_ ? clock_() : env()->monotonicMicros(); }
 
 void CallbackThread::post(double delaySeconds, std::function<void()> fn) {
     const int64_t delay = delaySeconds > 0 ? static_cast<int64_t>(std::llround(delaySeconds * 1e6)) : 0;
@@ -33,12 +33,12 @@ void CallbackThread::post(double delaySeconds, std::function<void()> fn) {
 
 void CallbackThread::attach() {
     if (hookId_ != 0) return;
-    hookId_ = engine::Director::getInstance()->addFrameHook([this] { deliverNow(); });
+    hookId_ = Director::getInstance()->addFrameHook([this] { deliverNow(); });
 }
 
 void CallbackThread::detach() {
     if (hookId_ == 0) return;
-    engine::Director::getInstance()->removeFrameHook(hookId_);
+    Director::getInstance()->removeFrameHook(hookId_);
     hookId_ = 0;
 }
 
@@ -61,6 +61,12 @@ size_t CallbackThread::deliverNow() {
     const size_t n = jobs.size();
     Run(std::move(jobs));
     return n;
+}
+
+void CallbackThread::runNow(std::function<void()> fn) {
+    std::vector<std::function<void()>> jobs;
+    jobs.push_back(std::move(fn));
+    Run(std::move(jobs));
 }
 
 size_t CallbackThread::pending() const {
@@ -104,4 +110,4 @@ void CallbackThread::ThreadMain() {
     }
 }
 
-}  // namespace sdk
+}  // namespace engine

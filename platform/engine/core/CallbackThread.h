@@ -1,5 +1,6 @@
 #pragma once
-// CallbackThread: the thread of its own on which a stand-in SDK delivers its callbacks. Each
+// CallbackThread: the thread of its own on which a stand-in (the host, an SDK) delivers its
+// callbacks. Each
 // callback is posted with a delay on engine::env()'s monotonic clock (0: the next delivery). Due
 // callbacks are delivered in phase 0 of each tick while the thread is attached to the director, or
 // by deliverNow between ticks; either way the caller waits until the thread has run them, so runs
@@ -16,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace sdk {
+namespace engine {
 
 class CallbackThread {
 public:
@@ -32,6 +33,8 @@ public:
     void setClock(std::function<int64_t()> micros);
 
     void post(double delaySeconds, std::function<void()> fn);
+    // Runs `fn` on the thread at once, between ticks, and waits for it.
+    void runNow(std::function<void()> fn);
     void attach();
     void detach();
     bool isAttached() const { return hookId_ != 0; }
@@ -74,4 +77,4 @@ private:
     int hookId_ = 0;
 };
 
-}  // namespace sdk
+}  // namespace engine
