@@ -11,6 +11,11 @@ if(TOV_SANITIZE)
   string(APPEND CMAKE_SHARED_LINKER_FLAGS " ${_san}")
 endif()
 
+# The checks tests rely on do not depend on NDEBUG, so the Release build that runs the tests has them.
+if(TOV_CHECKS)
+  add_compile_definitions(TOV_CHECKS=1)
+endif()
+
 # With fuzzing on, the game's and the platform's libraries are instrumented for coverage too, so
 # the fuzzers are guided by the code they reach, not by their own harness alone.
 function(tov_fuzz_coverage target)

@@ -161,6 +161,8 @@ public:
     bool StealPiece(bool ignorePortals);
     // The diagonal source for cell, or none; alternates its first try on every call.
     static Board* GetSideBoardToSteal(Board* cell, bool ignorePortals);
+    // Ends the fall of a piece that waits here to be taken on: it lands in this cell.
+    void LandPiece();
     void SpawnPiece(PieceDef* kind, int colour, bool inSpawnLayer, bool fireCreate, bool atCell);
     bool SpawnTreasure();
     bool SpawnSpecial();
@@ -204,6 +206,11 @@ private:
     // Whether the cell can hand its piece on (fallable piece, or one on its way, on a stealable
     // panel).
     bool CanPassPiece();
+    // Whether this cell's piece has been taken from cell in the current drop phase.
+    bool HasLeft(const Board* cell);
+    // The fall step of this cell's piece, a pending operation of the cell until the piece has
+    // passed on or landed.
+    void StartFall(bool landing, bool diagonal, int queueSteps, int queueKey);
     void AddHiddenOffsets(const int (*offsets)[2], int count);
     void RemovePicture(engine::Node*& picture);
 };

@@ -29,14 +29,14 @@ bool InSpawnBottoms(GameStage* stage, Board* cell) {
 bool Board::s_bRryRightFirst = true;
 
 bool Board::StealPiece(bool ignorePortals) {
-    // Step 1.
+    // Step 1, once a pass: find the source, holes skipped.
     if (visited) return false;
     SetNeedDropCheck(false);
     visited = true;
     Board* top = GetStealTopBoard(ignorePortals);
     if (top == this) return false;
 
-    // Step 2: this cell cannot take a piece now, but the request still travels up.
+    // Step 2, a cell that cannot take a piece now: the request still travels up.
     if (!IsFillable()) {
         int kind = GetPndType();
         if (top && (kind == PANEL_EMPTY || IsFlowingPanelKind(kind))) top->StealPiece(ignorePortals);
@@ -50,7 +50,8 @@ bool Board::StealPiece(bool ignorePortals) {
     bool take = false;
 
     if (!top) {
-        // Step 3: an edge where the flow starts. Horizontal flows read the flag by row.
+        // Step 3, an edge where the flow starts: spawn, or look diagonally. Horizontal flows read
+        // the flag by row.
         int dir = dropDir;
         int index = (dir == DROP_RIGHT || dir == DROP_LEFT) ? pt.y : pt.x;
         if (stage->spawnFlags[SPAWN_DEFAULT][index]) {
@@ -63,21 +64,23 @@ bool Board::StealPiece(bool ignorePortals) {
             take = true;
         }
     } else {
-        // Step 4.
+        // Step 4, a source above: take from it when it is ready, else ask it first.
         bool ready = top->IsPndTypeCreator() || top->CanPassPiece();
-        if (ready && top->state == BOARD_STABLE) {
+        // A piece never goes back into a cell it has left: such a top cannot give.
+        bool refused = top->HasLeft(this);
+        if (ready && top->state == BOARD_STABLE && !refused) {
             source = top;
             take = true;
         } else {
             bool coming = top->StealPiece(ignorePortals);
             bool blocked = top->portalType == PORTAL_ENTRANCE || !top->panel || !top->panel->IsStealable() ||
-                           (top->IsFilled() && !top->piece->IsFallable()) || !coming;
+                           (top->IsFilled() && !top->piece->IsFallable()) || !coming || refused;
             if (!blocked) {
                 // A piece will reach the source later.
                 SetNeedDropCheck(true);
                 return true;
             }
-            // Step 6.
+            // Step 6, nothing comes from above: take from a diagonal top.
             source = GetSideBoardToSteal(this, ignorePortals);
             if (!source) return false;
             diagonal = true;
@@ -85,7 +88,8 @@ bool Board::StealPiece(bool ignorePortals) {
         }
     }
 
-    // Step 5: take from the source.
+    // Step 5, take from the source: a spawner creates, an entrance copies, any other cell hands
+    // its piece over.
     if (take) {
         if (source->IsPndTypeCreator()) {
             SpawnFromCreator(source->GetPndType());
@@ -98,6 +102,9 @@ bool Board::StealPiece(bool ignorePortals) {
                 int countdown = original->GetTimeBombTime();
                 SpawnPiece(original->def, original->colour, portalType == PORTAL_EXIT, false, false);
                 piece->SetTimeBombTime(countdown);
+                // The copy is the piece passing through: it remembers where it has been.
+                piece->leftCells = original->leftCells;
+                piece->leftCells.set(source->id);
                 source->MoveOutPiece();
                 source->SetNeedDropCheck(true);
             }
@@ -107,13 +114,13 @@ bool Board::StealPiece(bool ignorePortals) {
             GamePiece* moving = source->piece;
             source->ChangeGamePiece(nullptr, false);
             ChangeGamePiece(moving, true);
+            moving->leftCells.set(source->id);
             source->SetNeedDropCheck(true);
         }
     }
 
-    // Step 7: the fall.
+    // Step 7, the fall into this cell, then the refill of the source.
     if (piece && piece->def && piece->sprite) {
-        UnstableCount(1);
         int queueKey = -1;
         int queueSteps = 0;
         if (spawned) {
@@ -122,13 +129,7 @@ bool Board::StealPiece(bool ignorePortals) {
             queueKey = id;
             queueSteps = count;
         }
-        bool landing = IsEndofDropBottom(ignorePortals);
-        piece->Drop(landing, diagonal, queueSteps, queueKey, [this]() {
-            UnstableCount(-1);
-            SetNeedMatchCheck(true);
-            // The last fall to end leaves a board at rest: debug builds check it.
-            if (stage->unstableCount == 0) BoardInvariant::DebugCheck(stage, BoardCheck::Consistent);
-        });
+        StartFall(IsEndofDropBottom(ignorePortals), diagonal, queueSteps, queueKey);
         if (source && source->needDropCheck) {
             source->visited = false;
             source->StealPiece(ignorePortals);
@@ -136,6 +137,24 @@ bool Board::StealPiece(bool ignorePortals) {
     }
     return true;
 }
+
+void Board::StartFall(bool landing, bool diagonal, int queueSteps, int queueKey) {
+    UnstableCount(1);
+    piece->Drop(landing, diagonal, queueSteps, queueKey, [this]() {
+        UnstableCount(-1);
+        SetNeedMatchCheck(true);
+        // The last fall to end leaves a board at rest: checked builds check it.
+        if (stage->unstableCount == 0) BoardInvariant::DebugCheck(stage, BoardCheck::Consistent);
+    });
+}
+
+void Board::LandPiece() {
+    if (!IsFilled() || !piece->sprite || !piece->dropPending) return;
+    // The piece keeps its spawn-queue place and key: the queue entry is cleared when it moves.
+    StartFall(true, false, 0, piece->dropKey);
+}
+
+bool Board::HasLeft(const Board* cell) { return IsFilled() && piece->leftCells.test(cell->id); }
 
 Board* Board::GetSideBoardToSteal(Board* cell, bool ignorePortals) {
     Board* right = cell->GetTopRightBoard();
@@ -147,6 +166,7 @@ Board* Board::GetSideBoardToSteal(Board* cell, bool ignorePortals) {
         bool coming =
             candidate->IsFilled() ? candidate->piece->IsFallable() : candidate->state == BOARD_UNSTABLE;
         if (!coming || !candidate->panel || !candidate->panel->IsStealable()) continue;
+        if (candidate->HasLeft(cell)) continue;
         // A piece that can still fall straight down is never taken sideways.
         bool dropEnd = InSpawnBottoms(candidate->stage, candidate) ||
                        (!ignorePortals && candidate->IsPortal()) ||

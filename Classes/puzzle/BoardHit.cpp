@@ -28,7 +28,7 @@ int Board::Hit(bool noScore, bool performPower, float delay, bool splash, bool m
         } else if (!IsFilled() && panel && panel->IsFillable()) {
             SetNeedDropCheck(true);
         }
-        // The last hit to finish leaves a board at rest: debug builds check it.
+        // The last hit to finish leaves a board at rest: checked builds check it.
         if (stage->unstableCount == 0) BoardInvariant::DebugCheck(stage, BoardCheck::Consistent);
     };
     if (delay > 0.0f) {

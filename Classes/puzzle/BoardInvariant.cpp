@@ -1,11 +1,10 @@
 #include "puzzle/BoardInvariant.h"
 
-#include <cassert>
 #include <cmath>
 #include <map>
 #include <sstream>
 
-#include "engine/os/Env.h"
+#include "engine/core/Diagnostics.h"
 #include "play/PieceSprManager.h"
 #include "puzzle/Board.h"
 #include "puzzle/BoardPanel.h"
@@ -42,6 +41,28 @@ std::string At(const Board* cell) {
     return "(" + std::to_string(cell->pt.x) + "," + std::to_string(cell->pt.y) + ")";
 }
 
+template <class Fault>
+void CheckLanded(GameStage* stage, Board* cell, int x, int y, const Fault& fault) {
+    if (cell->state != BOARD_STABLE) fault("is not stable at rest");
+    if (cell->needDropCheck) fault("still waits for a drop at rest");
+    if (!cell->IsFilled()) return;
+    GamePiece* piece = cell->piece;
+    if (piece->dropPending) fault("holds a piece still falling");
+    if (piece->inSpawnLayer || !piece->dropPath.empty()) fault("holds a piece between cells");
+    if (PieceSpr* view = piece->sprite) {
+        engine::Vec2 centre(float(puzzle::kCellPitch * x + puzzle::kCellCentre),
+                            float(puzzle::kCellPitch * y + puzzle::kCellCentre));
+        // The landing bounce may still be moving the view by its 2 points.
+        if (!view->getPosition().fuzzyEquals(centre, kBounceReach)) {
+            std::ostringstream where;
+            where << "has its piece drawn at (" << view->getPosition().x << "," << view->getPosition().y
+                  << ")";
+            fault(where.str());
+        }
+        if (view->getParent() != stage->boardLayer) fault("has its piece outside the board layer");
+    }
+}
+
 void CheckCell(GameStage* stage, Board* cell, int x, int y, BoardCheck level,
                std::vector<std::string>& faults) {
     auto fault = [&](const std::string& what) { faults.push_back(At(cell) + " " + what); };
@@ -62,28 +83,26 @@ void CheckCell(GameStage* stage, Board* cell, int x, int y, BoardCheck level,
         if (IsPiecelessPanelKind(cell->GetPndType())) fault("holds a piece on a panel that takes none");
     }
 
-    if (level == BoardCheck::Consistent) return;
-    if (s != BOARD_STABLE) fault("is not stable at rest");
-    if (cell->needDropCheck) fault("still waits for a drop at rest");
-    if (cell->IsFillable() && CouldBeFilled(stage, cell)) fault("is empty at rest");
-    if (cell->IsFilled()) {
-        GamePiece* piece = cell->piece;
-        if (piece->dropPending) fault("holds a piece still falling");
-        if (piece->inSpawnLayer || !piece->dropPath.empty()) fault("holds a piece between cells");
-        if (PieceSpr* view = piece->sprite) {
-            engine::Vec2 centre(float(puzzle::kCellPitch * x + puzzle::kCellCentre),
-                                float(puzzle::kCellPitch * y + puzzle::kCellCentre));
-            // The landing bounce may still be moving the view by its 2 points.
-            if (!view->getPosition().fuzzyEquals(centre, kBounceReach)) {
-                std::ostringstream where;
-                where << "has its piece drawn at (" << view->getPosition().x << "," << view->getPosition().y
-                      << ")";
-                fault(where.str());
+    bool landed = level == BoardCheck::Landed || level == BoardCheck::Settled || level == BoardCheck::Idle;
+    bool filled = level == BoardCheck::Settled || level == BoardCheck::Idle;
+    bool scanned = level == BoardCheck::Scanned || level == BoardCheck::Idle;
+    if (landed) CheckLanded(stage, cell, x, y, fault);
+    if (filled && cell->IsFillable() && CouldBeFilled(stage, cell)) fault("is empty at rest");
+    if (scanned) {
+        if (cell->needMatchCheck) fault("still waits for a match scan");
+        // Every match holds a straight line of three, which the scan would have taken.
+        if (cell->IsMatchable()) {
+            int colour = cell->GetColorIndex();
+            for (int dir : {BD_RIGHT, BD_UP}) {
+                Board* second = cell->GetDirBoard(dir);
+                Board* third = second ? second->GetDirBoard(dir) : nullptr;
+                if (third && second->IsMatchColor(colour) && third->IsMatchColor(colour)) {
+                    fault(std::string("starts a line of three ") +
+                          (dir == BD_RIGHT ? "to the right" : "upwards"));
+                }
             }
-            if (view->getParent() != stage->boardLayer) fault("has its piece outside the board layer");
         }
     }
-    if (level == BoardCheck::Idle && cell->needMatchCheck) fault("still waits for a match scan");
 }
 
 }  // namespace
@@ -131,11 +150,9 @@ std::string BoardInvariant::Describe(const std::vector<std::string>& faults) {
 }
 
 void BoardInvariant::DebugCheck(GameStage* stage, BoardCheck level) {
-#ifndef NDEBUG
+#if TOV_CHECKS
     std::vector<std::string> faults = Check(stage, level);
-    if (faults.empty()) return;
-    engine::env()->writeError("board invariant broken:\n" + Describe(faults));
-    assert(faults.empty());
+    if (!faults.empty()) engine::reportMisuse("board invariant broken:\n" + Describe(faults));
 #else
     (void)stage;
     (void)level;

@@ -66,6 +66,7 @@ void GamePiece::ResetGamePiece(PieceDef* kind, int c, bool spawnLayer, bool fire
     inSpawnLayer = spawnLayer;
     def = kind;
     dropPending = false;
+    leftCells.reset();
     ChangePiece(spawnLayer, fireCreate, matchMotion);
 }
 
@@ -108,7 +109,9 @@ void GamePiece::RunDropStep(bool landing, bool diagonal, Callback done) {
         if (done) done();
         return;
     }
-    dropPath.push_back(stage->PositionForBoard(pt));
+    // A piece that lands where it waited has its cell on the path already.
+    engine::Vec2 centre = stage->PositionForBoard(pt);
+    if (dropPath.empty() || dropPath.back() != centre) dropPath.push_back(centre);
     if (!landing) {
         if (done) done();
         return;

@@ -4,6 +4,7 @@
 // object is cleared counts as no piece; its cell deletes it later.
 //
 // Thread rules: main thread only. Delayed steps run as actions on the view or the cell's node.
+#include <bitset>
 #include <functional>
 #include <list>
 
@@ -80,6 +81,9 @@ public:
     int dropDelaySteps = 0;
     int dropKey = -1;
     std::list<engine::Vec2> dropPath;
+    // Cells (by id) this piece has been taken from in the current drop phase; it never goes back
+    // into one, so two flows that feed each other cannot hand it back and forth for ever.
+    std::bitset<puzzle::kCellCount> leftCells;
 
 private:
     void RunDropStep(bool landing, bool diagonal, Callback done);

@@ -164,7 +164,14 @@ public:
     void RemoveStartMatch();
     bool FindMatchAndReplace();
     bool ReplaceMatch(Board* cell);
-    // One frame of the drop phase; elapsed is the time since it began. MATCH once at rest.
+    // A new drop phase: the spawn queues start again and no piece has left a cell yet.
+    void BeginDropPhase();
+    // One pass of the drop phase: every lowest cell of the flow steals (and the exits' tops while
+    // the portal window is open); a piece waiting to be taken on that no cell took lands where it
+    // is; the visited marks are cleared.
+    void DropPass();
+    // One frame of the drop phase (one pass); elapsed is the time since it began. MATCH once at
+    // rest.
     void Drop(float elapsed);
     // One match scan of the flagged cells; WAIT_STABLE after a match, HIDDEN when none.
     void Match();
@@ -438,9 +445,10 @@ public:
 private:
     // Switches the controller's turn machine (nothing without a controller).
     void ChangeTurnState(State<GameManager>* next);
-    // Gives every filled cell whose kind takes new colours the colour colourOf() draws.
+    // Gives every filled cell whose kind takes new colours the colour colourOf() draws, rows from
+    // the bottom; returns the colours in that order.
     template <class ColourSource>
-    void RecolourBoard(ColourSource colourOf);
+    std::vector<int> RecolourBoard(ColourSource colourOf);
 
     BoardList rowRun_;
     BoardList colRun_;

@@ -188,7 +188,16 @@ void GameStage::IncreaseCombo() { combo += 1; }
 
 // ---- Drop phase ----------------------------------------------------------------------------------
 
-void GameStage::Drop(float elapsed) {
+void GameStage::BeginDropPhase() {
+    for (auto& entry : spawnCounts) entry.second = 0;
+    for (int x = 0; x < puzzle::kGridSize; ++x) {
+        for (int y = 0; y < puzzle::kGridSize; ++y) {
+            if (GamePiece* piece = cells[x][y]->piece) piece->leftCells.reset();
+        }
+    }
+}
+
+void GameStage::DropPass() {
     if (portalCount >= 1) GameManager::s_iDropCount += 1;
     const bool windowOpen = GameManager::s_iDropCount < portalCount * kPortalFramesPerPair;
     for (Board* cell : spawnBottoms) cell->StealPiece(!windowOpen);
@@ -197,9 +206,21 @@ void GameStage::Drop(float elapsed) {
             if (Board* top = exit.second->GetTopBoard(true)) top->StealPiece(false);
         }
     }
+    // A fall whose next cell was filled from elsewhere would never get its landing step: a piece
+    // that had a whole pass to be taken on and was not lands in its own cell.
+    for (int x = 0; x < puzzle::kGridSize; ++x) {
+        for (int y = 0; y < puzzle::kGridSize; ++y) {
+            Board* cell = cells[x][y];
+            if (cell->IsFilled() && cell->piece->dropPending && cell->IsStable()) cell->LandPiece();
+        }
+    }
     for (int x = 0; x < puzzle::kGridSize; ++x) {
         for (int y = 0; y < puzzle::kGridSize; ++y) cells[x][y]->visited = false;
     }
+}
+
+void GameStage::Drop(float elapsed) {
+    DropPass();
     if (engine::reached(elapsed, kDropMinTime) && unstableCount == 0 && !IsCollectTreasure() &&
         needDropCount == 0) {
         ChangeTurnState(GM_STATE_MATCH::Instance());

@@ -2,6 +2,7 @@
 // the list of every swap that makes a move, the idle hint, and the shuffle of a board without one.
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionInstants.h"
@@ -301,13 +302,17 @@ void GameStage::StopSuggest() {
 // ---- Shuffle -------------------------------------------------------------------------------------
 
 template <class ColourSource>
-void GameStage::RecolourBoard(ColourSource colourOf) {
+std::vector<int> GameStage::RecolourBoard(ColourSource colourOf) {
+    std::vector<int> painted;
     for (int y = 0; y < puzzle::kGridSize; ++y) {
         for (int x = 0; x < puzzle::kGridSize; ++x) {
             Board* cell = cells[x][y];
-            if (TakesNewColours(cell)) cell->ResetPiece(cell->piece->def, colourOf(), true, false, false);
+            if (!TakesNewColours(cell)) continue;
+            painted.push_back(colourOf());
+            cell->ResetPiece(cell->piece->def, painted.back(), true, false, false);
         }
     }
+    return painted;
 }
 
 void GameStage::StartShuffle() {
@@ -334,8 +339,20 @@ void GameStage::StartShuffleEffect() {
 }
 
 void GameStage::Shuffle() {
+    auto fromBag = [this] { return GetRandomColorIndex(-1); };
+    const bool bagColours = bagSize >= 1 && colourBag &&
+                            !(GameManager::s_pGM && GameManager::s_pGM->GetPlayState() == PHASE_BONUS);
+    std::vector<int> last;
     for (int pass = 0; pass < kShufflePasses && possibleSwaps.empty(); ++pass) {
-        RecolourBoard([this] { return GetRandomColorIndex(-1); });
+        const int start = bagCursor;
+        std::vector<int> painted = RecolourBoard(fromBag);
+        // When the bag's size divides the number of pieces recoloured, every pass would paint the
+        // board of the pass before: such a pass skips one bag entry first and paints again.
+        if (pass > 0 && bagColours && painted == last) {
+            bagCursor = start >= bagSize ? 1 : start + 1;
+            painted = RecolourBoard(fromBag);
+        }
+        last = std::move(painted);
         if (DetectPossibleSwaps()) {
             // The new colours may have made lines: the scan resolves them.
             if (GameManager::s_pGM) GameManager::s_pGM->SetPlayState(PHASE_PLAYING);

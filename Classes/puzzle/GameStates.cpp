@@ -1,5 +1,6 @@
 #include "puzzle/GameStates.h"
 
+#include "puzzle/BoardInvariant.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameStage.h"
 
@@ -63,9 +64,7 @@ void GM_STATE_START_MATCH::Enter(GameManager* owner, int previousType) {
 void GM_STATE_DROP::Enter(GameManager* owner, int previousType) {
     TimedGameState::Enter(owner, previousType);
     GameManager::s_iDropCount = 0;
-    if (GameStage* stage = owner->curStage) {
-        for (auto& entry : stage->spawnCounts) entry.second = 0;
-    }
+    if (GameStage* stage = owner->curStage) stage->BeginDropPhase();
 }
 
 void GM_STATE_DROP::Execute(GameManager* owner, float dt) {
@@ -166,7 +165,11 @@ void GM_STATE_SHUFFLE::Enter(GameManager* owner, int previousType) {
 
 void GM_STATE_IDLE::Enter(GameManager* owner, int previousType) {
     GameState::Enter(owner, previousType);
-    if (GameStage* stage = owner->curStage) stage->SuggestAction();
+    if (GameStage* stage = owner->curStage) {
+        // The player gets a board at rest with no line left standing.
+        BoardInvariant::DebugCheck(stage, BoardCheck::Scanned);
+        stage->SuggestAction();
+    }
 }
 
 void GM_STATE_IDLE::Execute(GameManager* owner, float) { owner->ExecuteIdle(); }

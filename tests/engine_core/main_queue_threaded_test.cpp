@@ -65,8 +65,8 @@ TEST_F(MainQueueThreads, AClosureFindsItsNodeThroughAHandleWhenItRuns) {
     EXPECT_EQ(missing, 1);
 }
 
-#ifndef NDEBUG
-TEST_F(MainQueueThreads, DebugBuildsReportEngineCallsOffTheMainThread) {
+#if TOV_CHECKS
+TEST_F(MainQueueThreads, CheckedBuildsReportEngineCallsOffTheMainThread) {
     std::thread worker([] { engine::Node::create(); });
     worker.join();
     expectMisuse("autorelease off the main thread");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "puzzle/BoardPanel.h"
 #include "support/BoardFixtureStage.h"
@@ -143,6 +144,70 @@ TEST_F(FixtureStageTest, TheCheckerFindsCountersThatDisagreeWithTheCells) {
     faults = BoardInvariant::Check(stage, BoardCheck::Settled);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("(5,5)"), std::string::npos);
+}
+
+TEST_F(FixtureStageTest, OnlyTheFullerLevelsAskForEveryCellFilled) {
+    Load(kFullBoard);
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) At(x, y)->SetNeedMatchCheck(false);
+    }
+    At(4, 4)->RemovePiece();
+    At(4, 4)->SetNeedDropCheck(false);
+    EXPECT_TRUE(BoardInvariant::Check(stage, BoardCheck::Landed).empty());
+    EXPECT_TRUE(BoardInvariant::Check(stage, BoardCheck::Scanned).empty());
+    EXPECT_FALSE(BoardInvariant::Check(stage, BoardCheck::Settled).empty());
+    EXPECT_FALSE(BoardInvariant::Check(stage, BoardCheck::Idle).empty());
+
+    // A piece still falling is no board at rest, filled or not.
+    At(4, 5)->piece->dropPending = true;
+    EXPECT_FALSE(BoardInvariant::Check(stage, BoardCheck::Landed).empty());
+    EXPECT_TRUE(BoardInvariant::Check(stage, BoardCheck::Scanned).empty());
+}
+
+struct StandingLine {
+    const char* what;
+    const char* bottomRow;            // above it lie the other rows of kFullBoard
+    std::vector<std::string> starts;  // cells the checker names, in its order
+};
+
+TEST_F(FixtureStageTest, TheCheckerFindsEveryLineOfThreeLeftStandingAtRest) {
+    const StandingLine cases[] = {
+        {"no line", "3  4  5  6  1  2  3  4  5", {}},
+        {"three in a row", "1  1  1  6  1  2  3  4  5", {"(0,0)"}},
+        {"four in a row", "3  4  5  1  1  1  1  4  5", {"(3,0)", "(4,0)"}},
+        {"a lock does not stop a line", "3  4  6  L16 6  2  3  4  5", {"(2,0)"}},
+        {"frost stops a line", "3  4  6  F16 6  2  3  4  5", {}},
+        {"a spiral stops a line", "1  s1 1  6  1  2  3  4  5", {}},
+    };
+    for (const StandingLine& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = kFullBoard;
+        text.replace(text.rfind("3  4  5  6  1  2  3  4  5"), 25, c.bottomRow);
+        Load(text);
+        for (int x = 0; x < 9; ++x) {
+            for (int y = 0; y < 9; ++y) At(x, y)->SetNeedMatchCheck(false);
+        }
+        std::vector<std::string> starts;
+        for (const std::string& fault : BoardInvariant::Check(stage, BoardCheck::Scanned)) {
+            EXPECT_NE(fault.find("line of three"), std::string::npos) << fault;
+            starts.push_back(fault.substr(0, fault.find(' ')));
+        }
+        EXPECT_EQ(starts, c.starts) << DumpGrid(stage);
+        EXPECT_EQ(BoardInvariant::Check(stage, BoardCheck::Landed).size(), 0u);
+    }
+}
+
+TEST_F(FixtureStageTest, TheCheckerFindsAColumnOfThreeLeftStanding) {
+    Load(kFullBoard);
+    for (int y = 2; y <= 4; ++y) {
+        At(7, y)->ResetPiece(GameStage::s_pPieceDef[PIECE_NORMAL], 6, true, false, false);
+    }
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) At(x, y)->SetNeedMatchCheck(false);
+    }
+    std::vector<std::string> faults = BoardInvariant::Check(stage, BoardCheck::Scanned);
+    ASSERT_EQ(faults.size(), 1u) << BoardInvariant::Describe(faults);
+    EXPECT_EQ(faults[0], "(7,2) starts a line of three upwards");
 }
 
 }  // namespace

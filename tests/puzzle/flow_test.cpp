@@ -1,6 +1,7 @@
 // Piece flow: falls, holes, portals, diagonal slides and spawning, driven pass by pass.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "play/PieceSprManager.h"
@@ -16,6 +17,15 @@ protected:
     void ScanNothing() {
         for (int x = 0; x < 9; ++x) {
             for (int y = 0; y < 9; ++y) At(x, y)->SetNeedMatchCheck(false);
+        }
+    }
+    // Loads board and runs check twice: with the top-right diagonal tried first, then the top-left.
+    void OnBothDiagonalOrders(const char* board, const std::function<void()>& check) {
+        for (bool rightFirst : {true, false}) {
+            SCOPED_TRACE(rightFirst ? "top-right first" : "top-left first");
+            Load(board);
+            Board::s_bRryRightFirst = rightFirst;
+            check();
         }
     }
     int Filled() {
@@ -275,6 +285,144 @@ TEST_F(FlowTest, AFrogAboveSendsTheCellToItsDiagonal) {
     ASSERT_TRUE(RunDrop());
     EXPECT_EQ(At(0, 2)->piece, side);
     EXPECT_EQ(At(0, 3)->GetPDType(), PIECE_FROG);
+}
+
+// (1, 4) falls down under a blocked cell; (2, 5) rises over one. Each is the other's diagonal
+// top, and the cell beyond each is full: the one piece between them could be handed back and forth.
+constexpr const char* kOpposedDiagonals = R"(
+    spawn: 000000000
+    #  #  #  #  #  #  #  #  #
+    #  #  #  #  #  #  #  #  #
+    #  #  2^ #  #  #  #  #  #
+    #  #  1^ #  #  #  #  #  #
+    #  .  #  #  #  #  #  #  #
+    #  3  #  #  #  #  #  #  #
+    #  #  #  #  #  #  #  #  #
+    #  #  #  #  #  #  #  #  #
+    #  #  #  #  #  #  #  #  #
+)";
+
+TEST_F(FlowTest, APieceNeverGoesBackIntoACellItLeftInTheSameDropPhase) {
+    OnBothDiagonalOrders(kOpposedDiagonals, [&] {
+        GamePiece* piece = At(2, 5)->piece;
+        ASSERT_TRUE(RunDrop());
+        EXPECT_EQ(At(1, 4)->piece, piece);
+        EXPECT_FALSE(At(2, 5)->IsFilled());  // nothing else can reach it
+        ExpectConsistent(BoardCheck::Landed);
+
+        // A new drop phase lets the piece go anywhere again: (2, 5) takes it back.
+        ASSERT_TRUE(RunDrop());
+        EXPECT_EQ(At(2, 5)->piece, piece);
+        EXPECT_FALSE(At(1, 4)->IsFilled());
+    });
+}
+
+// The same pair, each with a second diagonal top: the rising column 3 feeds (2, 5); the column at
+// the left is cut off at the top, so its empty cells only search their diagonals every pass.
+constexpr const char* kOpposedDiagonalsFed = R"(
+    spawn: 100100000
+    #  #  #  #  #  #  #  #  #
+    .  #  #  #  #  #  #  #  #
+    .  #  2^ #  #  #  #  #  #
+    .  #  1^ #  #  #  #  #  #
+    #  .  #  .^ #  #  #  #  #
+    #  3  #  .^ #  #  #  #  #
+    #  #  #  .^ #  #  #  #  #
+    #  #  #  .^ #  #  #  #  #
+    #  #  #  .^ #  #  #  #  #
+)";
+
+TEST_F(FlowTest, OpposedDiagonalFlowsWithOtherSourcesFillBothCells) {
+    OnBothDiagonalOrders(kOpposedDiagonalsFed, [&] {
+        GamePiece* piece = At(2, 5)->piece;
+        ASSERT_TRUE(RunDrop());
+        EXPECT_EQ(At(1, 4)->piece, piece);
+        EXPECT_TRUE(At(2, 5)->IsFilled());
+        for (int y = 0; y < 5; ++y) EXPECT_TRUE(At(3, y)->IsFilled()) << y;
+    });
+}
+
+// (1, 5) feeds two cells: (1, 4) below it and (2, 5) beside it, which flows right. A refill of
+// (1, 5) aimed at (2, 5) can be overtaken by (2, 5) filling from its own diagonal.
+constexpr const char* kSplitFlow = R"(
+    spawn: 100000000
+    .  #  #  #  #  #  #  #  #
+    1  #  #  #  #  #  #  #  #
+    2  #  #  #  #  #  #  #  #
+    .  3  .> #  #  #  #  #  #
+    4  5  #  #  #  #  #  #  #
+    #  6  1> #  #  #  #  #  #
+    #  #  .> #  #  #  #  #  #
+    #  #  #  #  #  #  #  #  #
+    #  #  #  #  #  #  #  #  #
+)";
+
+TEST_F(FlowTest, ACellFeedingTwoLeavesNoPieceInTheMiddleOfItsFall) {
+    OnBothDiagonalOrders(kSplitFlow, [&] {
+        ASSERT_TRUE(RunDrop());
+        ExpectConsistent(BoardCheck::Settled);
+        // Every piece can be hit again.
+        for (int x = 0; x < 9; ++x) {
+            for (int y = 0; y < 9; ++y) {
+                if (At(x, y)->IsFilled()) {
+                    EXPECT_FALSE(At(x, y)->piece->dropPending) << x << "," << y;
+                }
+            }
+        }
+    });
+}
+
+TEST_F(FlowTest, AFallThatNoCellTakesOnLandsWhereItIs) {
+    Load(kOneColumn);
+    Board* cell = At(0, 4);
+    cell->ResetPiece(GameStage::s_pPieceDef[PIECE_NORMAL], 1, true, false, false);
+    cell->SetNeedDropCheck(false);
+    GamePiece* piece = cell->piece;
+    // A step that expects the cell below to take the piece on.
+    piece->sprite->setPosition(stage->PositionForBoard(0, 5));
+    cell->UnstableCount(1);
+    piece->Drop(false, false, 0, -1, [cell]() { cell->UnstableCount(-1); });
+    Frame();
+    ASSERT_TRUE(cell->IsStable());
+    ASSERT_TRUE(piece->dropPending);
+    // The cell below fills first from elsewhere.
+    At(0, 3)->ResetPiece(GameStage::s_pPieceDef[PIECE_NORMAL], 2, true, false, false);
+    At(0, 3)->SetNeedDropCheck(false);
+    for (int y = 0; y < 3; ++y) {
+        At(0, y)->ResetPiece(GameStage::s_pPieceDef[PIECE_NORMAL], 3 + y, true, false, false);
+        At(0, y)->SetNeedDropCheck(false);
+    }
+    BeginDrop();
+    DropPass();
+    EXPECT_FALSE(piece->dropPending);
+    EXPECT_FALSE(cell->IsStable());  // landing
+    EXPECT_TRUE(FramesUntil([&] { return cell->IsStable(); }, 30));
+    Frames(20);  // the landing bounce
+    EXPECT_EQ(piece->sprite->getPosition(), stage->PositionForBoard(0, 4));
+    EXPECT_EQ(cell->piece, piece);
+}
+
+// An entrance with no exit at (2, 1) hands its piece by copy to the three cells that flow away
+// from it, and takes pieces back from its diagonal tops (1, 0) and (3, 0): a piece that passes
+// through comes round to the entrance again unless its copy remembers where it has been.
+constexpr const char* kEntranceRound = R"(
+    spawn: 000000111
+    #   #   #     #   #   #   #   #   #
+    #   #   #     #   #   #   #   #   #
+    #   #   #     #   #   #   #   #   #
+    #   #   #     #   #   #   #   #   #
+    #   #   #     #   #   #   #   #   #
+    #   #   #     #   #   #   #   #   #
+    #   #^  .^    #   #   #   #   #   #
+    #>  1<  .^i1  2>  3>  .^  #>  #<  .>
+    .   4   #<    5   .<  #^  .   #>  #^
+)";
+
+TEST_F(FlowTest, APieceThatPassedThroughAPortalDoesNotComeRoundAgain) {
+    OnBothDiagonalOrders(kEntranceRound, [&] {
+        ASSERT_TRUE(RunDrop());
+        ASSERT_TRUE(RunDrop());  // a new drop phase may move each piece once more, and ends too
+    });
 }
 
 struct EdgeCase {

@@ -101,12 +101,44 @@ TEST_F(MatchShapeTest, ANewSpecialWaitsForTheOriginsDestroyAndIsScannedLater) {
     Frames(29);  // the destroy lasts at least 0.5 s
     EXPECT_FALSE(origin->IsFilled());
     EXPECT_FALSE(origin->IsStable());
-    Frames(2);
+    ASSERT_TRUE(FramesUntil([origin] { return origin->IsFilled(); }, 5));
     ASSERT_EQ(origin->GetPDType(), PIECE_VERTICAL);
-    EXPECT_FALSE(origin->IsStable());  // settles 0.15 s after it appears
-    Frames(10);
+    // It settles 0.15 s after it appears (the frame after it appears starts the wait).
+    Frame();
+    step.tick(0.149);
+    EXPECT_FALSE(origin->IsStable());
+    step.tick(0.002);
     EXPECT_TRUE(origin->IsStable());
     EXPECT_TRUE(origin->GetNeedMatchCheck());
+}
+
+struct FrogCase {
+    const char* name;
+    std::vector<std::string> rows;
+    PT origin;
+    int eaten;
+};
+
+TEST_F(MatchShapeTest, AFrogEatsEveryPieceOfBothRunsOfItsMatch) {
+    const FrogCase cases[] = {
+        {"a row", {"f1 1 1"}, {0, 0}, 2},
+        {"a column", {"1", "1", "f1"}, {0, 0}, 2},
+        {"an L at the frog's corner", {"1 # #", "1 # #", "f1 1 1"}, {0, 0}, 4},
+    };
+    for (const FrogCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Resolve(Shape(c.rows), c.origin);
+        Board* frogCell = nullptr;
+        for (int x = 0; x < 9; ++x) {
+            for (int y = 0; y < 9; ++y) {
+                if (At(x, y)->GetPDType() == PIECE_FROG) frogCell = At(x, y);
+            }
+        }
+        ASSERT_NE(frogCell, nullptr);
+        auto* frog = dynamic_cast<FrogSpr*>(frogCell->piece->sprite);
+        ASSERT_NE(frog, nullptr);
+        EXPECT_EQ(frog->eatenCount, c.eaten);
+    }
 }
 
 TEST_F(MatchShapeTest, AFrogOriginHandsTheNewPieceToANormalNeighbourAndEatsBothRuns) {
@@ -171,12 +203,15 @@ TEST_F(MatchShapeTest, TheCascadeBonusGrowsWithTheCombo) {
 }
 
 TEST_F(MatchShapeTest, ANeighbourOfTwoMatchedCellsIsSplashedOnce) {
-    Load(Shape({"R3 R3 #", "1 1 1"}));
-    FlagOnly(0, 0);
+    // The rock at (1, 1) touches the row at (1, 0) and the column at (2, 1); (0, 1) touches only
+    // the row.
+    Load(Shape({"#  #  1", "R3 R3 1", "1  1  1"}));
+    FlagOnly(2, 0);
     stage->Match();
-    Frames(30);
-    EXPECT_EQ(At(0, 1)->panel->strength, 2);
+    Frames(60);
+    EXPECT_EQ(At(2, 0)->GetPDType(), PIECE_BOMB);  // an L at its corner
     EXPECT_EQ(At(1, 1)->panel->strength, 2);
+    EXPECT_EQ(At(0, 1)->panel->strength, 2);
 }
 
 TEST_F(MatchShapeTest, GoldOnTheShapeIsLaidOnEveryMatchedCell) {

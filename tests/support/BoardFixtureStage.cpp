@@ -83,24 +83,12 @@ bool StageTest::FramesUntil(const std::function<bool()>& pred, int maxFrames) {
 }
 
 void StageTest::BeginDrop() {
-    for (auto& entry : stage->spawnCounts) entry.second = 0;
+    stage->BeginDropPhase();
     GameManager::s_iDropCount = 0;
     dropFrames = 0;
 }
 
-void StageTest::DropPass() {
-    if (stage->portalCount >= 1) GameManager::s_iDropCount += 1;
-    bool windowOpen = GameManager::s_iDropCount < stage->portalCount * 60;
-    for (Board* cell : stage->spawnBottoms) cell->StealPiece(!windowOpen);
-    if (windowOpen) {
-        for (auto& exit : stage->portalOut) {
-            if (Board* top = exit.second->GetTopBoard(true)) top->StealPiece(false);
-        }
-    }
-    for (int x = 0; x < 9; ++x) {
-        for (int y = 0; y < 9; ++y) stage->cells[x][y]->visited = false;
-    }
-}
+void StageTest::DropPass() { stage->DropPass(); }
 
 bool StageTest::RunDrop(int maxFrames) {
     BeginDrop();
@@ -108,7 +96,11 @@ bool StageTest::RunDrop(int maxFrames) {
         DropPass();
         ExpectConsistent();
         bool atRest = stage->unstableCount == 0 && stage->needDropCount == 0;
-        if (dropFrames * kFrame + 1e-6 >= 0.1 && atRest) return true;
+        if (dropFrames * kFrame + 1e-6 >= 0.1 && atRest) {
+            // However the pieces came, every one of them has landed in its cell.
+            ExpectConsistent(BoardCheck::Landed);
+            return true;
+        }
         Frame();
     }
     ADD_FAILURE() << "the drop phase did not settle in " << maxFrames << " frames\n" << DumpBoard(stage);

@@ -41,10 +41,12 @@ protected:
     bool FramesUntil(const std::function<bool()>& pred, int maxFrames);
 
     // The drop phase of the turn cycle, one pass a frame, until the board is at rest (never sooner
-    // than 0.1 s); false when maxFrames passed first. Checks the board's invariants each frame.
+    // than 0.1 s); false when maxFrames passed first. Checks the board's invariants each frame and
+    // that every piece has landed at the end.
     bool RunDrop(int maxFrames = 600);
     // One pass of the drop phase without a frame.
     void DropPass();
+    // The start of a drop phase, as the turn machine makes it.
     void BeginDrop();
 
     // The invariant faults of the stage, empty when none; fails the test with a dump otherwise.

@@ -22,11 +22,12 @@ void checkMainThread(const char* what);
 
 }  // namespace engine
 
-// Debug builds report a misuse when the engine is called off its main thread.
-#ifdef NDEBUG
-#define ENGINE_ASSERT_MAIN_THREAD(what) ((void)0)
-#else
+// Builds with the checks on (TOV_CHECKS, the CMake option) report a misuse when the engine is
+// called off its main thread.
+#if TOV_CHECKS
 #define ENGINE_ASSERT_MAIN_THREAD(what) ::engine::detail::checkMainThread(what)
+#else
+#define ENGINE_ASSERT_MAIN_THREAD(what) ((void)0)
 #endif
 
 namespace engine {}  // namespace engine
