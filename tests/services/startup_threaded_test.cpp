@@ -154,6 +154,14 @@ INSTANTIATE_TEST_SUITE_P(Minutes, NewUser,
                              return std::string(info.param.name);
                          });
 
+TEST_F(Services, AStartedLevelLogsItsNumber) {
+    StartWithConsent();
+    g_pDataMgr->playLevel = 1;
+    scene->ChangeShadowScene(SCENE_GAME, 0);
+    ASSERT_TRUE(runUntilSceneReady(SCENE_GAME));
+    EXPECT_EQ(eventValues("level_play", "level_name"), std::vector<std::string>{"play_0001"});
+}
+
 TEST_F(Services, AClearedLevelLogsItsLevelAndStars) {
     StartWithConsent();
     g_pDataMgr->unlockLevel = 12;
