@@ -1,6 +1,7 @@
 #pragma once
 // The desktop host's command line.
 #include <string>
+#include <vector>
 
 struct DesktopOptions {
     std::string dataDir;              // the writable folder of the saves; default "$HOME/.tovanis"
@@ -14,6 +15,10 @@ struct DesktopOptions {
     int levels = 1;     // levels the scripted player plays before it quits from the map
     int videos = 0;     // rewarded videos it then watches on the map
     bool fast = false;  // frames back to back at a fixed step, not on the real clock
+    bool frameLimitGiven = false;
+    bool window = false;           // a desktop window with mouse, keys, the real clock and sound
+    std::string shotsDir;          // headless screenshots go here ("" for none)
+    std::vector<long> shotFrames;  // extra frames to shoot, besides every scene change
     bool help = false;
     bool verbose = false;  // name missing or damaged packaged files as found; print service calls
 };
