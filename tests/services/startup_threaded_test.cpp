@@ -5,6 +5,8 @@
 #include "data/DataMgr.h"
 #include "engine/core/Scheduler.h"
 #include "frame/GdprScene.h"
+#include "play/GameScene.h"
+#include "play/PausePopup.h"
 #include "services/SdkBoxAdmobMgr.h"
 
 namespace servicestest {
@@ -160,6 +162,21 @@ TEST_F(Services, AStartedLevelLogsItsNumber) {
     scene->ChangeShadowScene(SCENE_GAME, 0);
     ASSERT_TRUE(runUntilSceneReady(SCENE_GAME));
     EXPECT_EQ(eventValues("level_play", "level_name"), std::vector<std::string>{"play_0001"});
+}
+
+TEST_F(Services, LeavingALevelFromThePausePopupLogsItsFail) {
+    StartWithConsent();
+    g_pDataMgr->unlockLevel = 3;
+    g_pDataMgr->playLevel = 3;
+    scene->ChangeShadowScene(SCENE_GAME, 0);
+    ASSERT_TRUE(runUntilSceneReady(SCENE_GAME));
+    auto* play = dynamic_cast<GameScene*>(running());
+    ASSERT_NE(play, nullptr);
+    play->ShowPausePopup(false);
+    ASSERT_NE(play->m_pPausePopup, nullptr);
+    step.runFor(1.0);
+    play->m_pPausePopup->ClickQuit(nullptr);
+    EXPECT_EQ(eventValues("level_fail", "level_name"), std::vector<std::string>{"fail_0003"});
 }
 
 TEST_F(Services, AClearedLevelLogsItsLevelAndStars) {
