@@ -9,19 +9,18 @@
 #include "data/DataMgr.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/Scheduler.h"
 #include "frame/ZoScene.h"
 #include "meta/MapBtn.h"
 #include "meta/MapScene.h"
 #include "meta/MapView.h"
 #include "meta/QuitPopup.h"
+#include "play/FailPopup.h"
+#include "play/GameOverPopup.h"
 #include "play/GameScene.h"
-#include "play/PieceSprManager.h"
 #include "play/PlayPopups.h"
 #include "play/ResultPopup.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameManager.h"
-#include "puzzle/GamePiece.h"
 #include "puzzle/GameStage.h"
 #include "puzzle/GameStates.h"
 #include "puzzle/PuzzleTypes.h"
@@ -116,8 +115,8 @@ std::string SceneName(int type) {
     }
 }
 
-void DesktopScript::Tap(const char* nodeName, ZoScene* scene) {
-    if (engine::Node* node = FindByName(scene, nodeName)) TapAt(WorldCentre(node));
+void DesktopScript::Tap(const char* nodeName, engine::Node* root) {
+    if (engine::Node* node = FindByName(root, nodeName)) TapAt(WorldCentre(node));
 }
 
 void DesktopScript::Step(double dt) {
@@ -273,14 +272,21 @@ void DesktopScript::StepPlay(GameScene* play) {
                     cleared ? "cleared" : "failed", gm->levelScore, gm->GetStarCount(), gm->usedMove,
                     gm->totalMove);
         std::fflush(stdout);
+        m_fStill = 0.0;
     }
+    // Each popup is tapped once it has stood still for a moment, as a person would.
+    if (m_fStill < kStillSeconds + kPopupSeconds) return;
     if (cleared) {
-        // The result popup recorded and saved the clear; its map button opens once the show ends.
+        // The result popup has recorded and saved the clear; its map button opens the map.
         if (result->busy) return;
-        result->ClickClose(nullptr);
-        m_bTapped = true;
+        Tap("map", result);
+    } else if (play->m_pFailPopup && play->m_pFailPopup->isVisible()) {
+        if (play->m_pFailPopup->busy) return;
+        Tap("close", play->m_pFailPopup);  // no continue: the game-over popup follows
+    } else if (play->m_pGameOverPopup && play->m_pGameOverPopup->isVisible()) {
+        Tap("close", play->m_pGameOverPopup);  // to the map
+    } else {
         return;
     }
-    play->ChangeShadowScene(SCENE_MAP, 0);
-    m_bTapped = true;
+    m_fStill = kStillSeconds;
 }

@@ -11,6 +11,10 @@
 // phone. Each level's outcome is printed as one line.
 #include <string>
 
+namespace engine {
+class Node;
+}
+
 class GameScene;
 class MapScene;
 class ZoScene;
@@ -25,7 +29,8 @@ public:
     int LevelsPlayed() const { return m_iPlayed; }
 
 private:
-    void Tap(const char* nodeName, ZoScene* scene);
+    // The middle of the first node of that name below root.
+    void Tap(const char* nodeName, engine::Node* root);
     void StepMap(MapScene* map);
     void StepPlay(GameScene* play);
     // Drags the map so that the current level's button comes into view; true when it is already.
