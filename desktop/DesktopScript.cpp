@@ -127,6 +127,11 @@ void DesktopScript::Step(double dt) {
         m_bTapped = m_bQuitting = m_bReported = false;
     }
     if (!scene || ZoScene::s_bChangeScene || m_bTapped) return;
+    // A full-screen ad holds the screen with input off: a person waits until it has closed.
+    if (!Dispatcher()->isEnabled()) {
+        m_fStill = 0.0;
+        return;
+    }
     m_fStill += dt;
     if (m_fStill < kStillSeconds) return;
 
@@ -163,6 +168,7 @@ void DesktopScript::StepMap(MapScene* map) {
         std::fflush(stdout);
     }
     if (m_iPlayed >= m_iLevels) {
+        if (!WatchVideos(map)) return;
         if (!m_bQuitting) {
             Tap("exit", map);
             m_bQuitting = true;
@@ -186,6 +192,23 @@ void DesktopScript::StepMap(MapScene* map) {
         ++m_iPlayed;
         return;
     }
+}
+
+bool DesktopScript::WatchVideos(MapScene* map) {
+    if (m_iWatched >= m_iVideos) return true;
+    if (!m_bVideoTapped) {
+        Tap("video", map);
+        m_bVideoTapped = true;
+        m_fStill = 0.0;
+        return false;
+    }
+    // The video has closed, its loading image gone and its coins landed (or it was not ready).
+    if (map->m_pBezierCoin || m_fStill < kStillSeconds) return false;
+    ++m_iWatched;
+    m_bVideoTapped = false;
+    std::printf("video %d: gold %d\n", m_iWatched, g_pDataMgr ? g_pDataMgr->GetGold() : 0);
+    std::fflush(stdout);
+    return false;
 }
 
 bool DesktopScript::ScrollToCurrentLevel(MapScene* map) {

@@ -3,8 +3,10 @@
 // It agrees to the terms when the consent screen asks, taps play on the title, and on the map
 // scrolls to the current level and taps it; in a level it drags, at every turn where the board
 // waits for the player, the first possible swap that moves pieces (a merge only when there is
-// nothing else); at the level's end it goes back to the map; after `levels` levels it taps the
-// map's exit button and then the quit popup's quit. Each screen is acted on once it has stood
+// nothing else); at the level's end it goes back to the map; after `levels` levels it watches
+// `videos` rewarded videos through the map's video button (one line each, with the gold after its
+// coins have landed), then taps the map's exit button and then the quit popup's quit. While a
+// full-screen ad holds the screen (input off) it waits. Each screen is acted on once it has stood
 // still for a moment. Input goes through the engine's event dispatcher, as touches do on the
 // phone. Each level's outcome is printed as one line.
 #include <string>
@@ -19,7 +21,7 @@ class ZoScene;
 
 class DesktopScript {
 public:
-    explicit DesktopScript(int levels = 1) : m_iLevels(levels) {}
+    explicit DesktopScript(int levels = 1, int videos = 0) : m_iLevels(levels), m_iVideos(videos) {}
 
     // After each frame, with its dt.
     void Step(double dt);
@@ -34,7 +36,13 @@ private:
     // Drags the map so that the current level's button comes into view; true when it is already.
     bool ScrollToCurrentLevel(MapScene* map);
 
+    // Taps the video button, then waits for the coins; true once the videos are done.
+    bool WatchVideos(MapScene* map);
+
     int m_iLevels;
+    int m_iVideos;
+    int m_iWatched = 0;
+    bool m_bVideoTapped = false;
     int m_iPlayed = 0;  // levels tapped on the map
     int m_iLevel = 0;   // the level tapped last, until its outcome is known
     const ZoScene* m_pScene = nullptr;
