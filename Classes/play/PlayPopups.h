@@ -12,8 +12,10 @@ class GameScene;
 
 class ClearSpinePopup : public engine::Node {
 public:
+    static constexpr float kJumpTime = 2.0f;
     explicit ClearSpinePopup(GameScene* scene);
-    // The mascot jumps for 2 s, then the overlay ends.
+    // A mascot jumps (twice with secondJump) for 2 s, then the overlay ends. Touches are swallowed
+    // while it shows.
     void OpenClearSpinePopup(bool secondJump);
 
     GameScene* scene;
@@ -22,8 +24,10 @@ public:
 
 class ClearWaterSpinePopup : public engine::Node {
 public:
+    static constexpr float kWaterTime = 1.0f;
+    static constexpr float kSodaTime = 1.5f;
     explicit ClearWaterSpinePopup(GameScene* scene);
-    // 1 s of clear water, then the soda for 1.5 s, then callback.
+    // 1 s of clear water, then the soda for 1.5 s, then callback. Touches are swallowed.
     void OpenClearWaterSpinePopup(std::function<void()> callback);
 
     GameScene* scene;

@@ -100,7 +100,9 @@ Tutorial::Tutorial(GameScene* owner) : scene(owner) {
 
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event*) { return TouchBegan(touch->getLocation()); };
+    listener->onTouchBegan = [this](Touch* touch, Event*) {
+        return touch->getID() == 0 && TouchBegan(touch->getLocation());
+    };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     setVisible(false);
 }
