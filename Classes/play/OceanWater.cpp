@@ -159,8 +159,8 @@ void OceanWater::Particle(const char* path, float y) {
     particle->setPosition(157.0f, y);
     particle->setScale(0.5f);
     addChild(particle, 3);
-    particle->runAction(engine::Sequence::create(engine::DelayTime::create(kParticleLife),
-                                                 engine::RemoveSelf::create(true)));
+    particle->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kParticleLife), engine::RemoveSelf::create(true)));
 }
 
 void OceanWater::ShowSurfaceBubble(float y) { Particle("particle/p_bubble_up.plist", y); }
