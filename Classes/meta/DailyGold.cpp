@@ -48,7 +48,8 @@ bool DailyGold::Build(DailyPopup* popup, int index, float delay) {
     m_pGoldSpr->setVisible(false);
     addChild(m_pGoldSpr);
 
-    m_pGoldLabel = ZoScene::sCreateLevelLabel(g_pDataMgr ? g_pDataMgr->ConvertMoneyString(m_iGold) : "", 14.0f);
+    m_pGoldLabel =
+        ZoScene::sCreateLevelLabel(g_pDataMgr ? g_pDataMgr->ConvertMoneyString(m_iGold) : "", 14.0f);
     m_pGoldLabel->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     m_pGoldLabel->setPosition(size.width * 0.5f, 21.0f);
     m_pGoldLabel->enableShadow(Color4B(0, 0, 0, 255), Size(1.0f, -1.0f), 2);
@@ -56,14 +57,15 @@ bool DailyGold::Build(DailyPopup* popup, int index, float delay) {
     m_pGoldLabel->setVisible(false);
     addChild(m_pGoldLabel, 1);
 
-    m_pBoxBtn = ScaleBtn2::create(nullptr, "popup/gold_box1.png", [this](Ref* s) { ClickGold(s); }, true, 24.0f);
+    m_pBoxBtn = ScaleBtn2::create(
+        nullptr, "popup/gold_box1.png", [this](Ref* s) { ClickGold(s); }, true, 24.0f);
     m_pBoxBtn->setName("box");
     const Vec2 centre(size.width * 0.5f, size.height * 0.5f);
     m_pBoxBtn->setPosition(centre + Vec2(0.0f, 30.0f));
     m_pBoxBtn->setOpacity(0);
     addChild(m_pBoxBtn, 2);
-    m_pBoxBtn->runAction(Sequence::create(
-        DelayTime::create(delay), Spawn::create(MoveTo::create(0.2f, centre), FadeIn::create(0.3f))));
+    m_pBoxBtn->runAction(Sequence::create(DelayTime::create(delay),
+                                          Spawn::create(MoveTo::create(0.2f, centre), FadeIn::create(0.3f))));
     m_pGoldSpr->runAction(Sequence::create(DelayTime::create(delay + 0.3f), Show::create()));
     return true;
 }
@@ -106,9 +108,9 @@ void DailyGold::GoldAction() {
     ZoScene* scene = m_pDailyPopup->m_pScene;
     Sprite* coin = Sprite::create("popup/gold.png");
     coin->setName("daily_coin");
-    coin->setPosition(scene->convertToNodeSpace(m_pGoldSpr->convertToWorldSpace(Vec2::ZERO) +
-                                                Vec2(m_pGoldSpr->getContentSize().width * 0.5f,
-                                                     m_pGoldSpr->getContentSize().height * 0.5f)));
+    coin->setPosition(scene->convertToNodeSpace(
+        m_pGoldSpr->convertToWorldSpace(Vec2::ZERO) +
+        Vec2(m_pGoldSpr->getContentSize().width * 0.5f, m_pGoldSpr->getContentSize().height * 0.5f)));
     scene->addChild(coin, ZoScene::kZDailyPopup);
     const Vec2 target = scene->convertToNodeSpace(m_pDailyPopup->m_pGoldBg->convertToWorldSpace(Vec2::ZERO)) +
                         Vec2(23.0f, 18.0f);

@@ -365,13 +365,15 @@ void MapScene::HideHelp() {
 void MapScene::ShowCloudLoadPopup() {
     if (s_bChangeScene) return;
     if (m_pOptionPopup) m_pOptionPopup->setVisible(false);
-    if (!m_pCloudPopup) {
-        m_pCloudPopup = new CloudPopup(this);
-        addChild(m_pCloudPopup, kZPopup);
-        m_pCloudPopup->release();
-    }
+    // Built anew with the levels of this read.
+    if (m_pCloudPopup) removeChild(m_pCloudPopup, true);
+    m_pCloudPopup = new CloudPopup(this);
+    addChild(m_pCloudPopup, kZPopup);
+    m_pCloudPopup->release();
     m_pCloudPopup->OpenCloudPopup();
 }
+
+void MapScene::RequestCloudSave() { ShowLoadingImg(); }
 
 void MapScene::HideCloudLoadPopup() {
     if (m_pOptionPopup) m_pOptionPopup->setVisible(true);

@@ -76,6 +76,8 @@ public:
     void HideHelp();
     void ShowCloudLoadPopup();
     void HideCloudLoadPopup();
+    // The confirmed cloud save: the loading image, then the progress goes to the cloud.
+    void RequestCloudSave();
 
     MapView* m_pMapView = nullptr;  // children, or null before the screen is built
     OptionPopup* m_pOptionPopup = nullptr;
