@@ -60,26 +60,28 @@ CloudPopup::CloudPopup(MapScene* scene) : m_pScene(scene) {
     bg->addChild(m_pArrow, 1);
 
     const float fontSize = OptionPopup::sButtonFontSize(g_pDataMgr ? g_pDataMgr->language : 0);
-    ScaleBtn2* action =
-        save ? OptionPopup::sCreateWideBtn("popup/cloud_save.png", [this](Ref* s) { ClickCloudSave(s); }, kTextSave,
-                                           40.0f, 116.0f, fontSize)
-             : OptionPopup::sCreateWideBtn("popup/cloud_load.png", [this](Ref* s) { ClickCloudLoad(s); }, kTextLoad,
-                                           40.0f, 116.0f, fontSize);
+    ScaleBtn2* action = save ? OptionPopup::sCreateWideBtn(
+                                   "popup/cloud_save.png", [this](Ref* s) { ClickCloudSave(s); }, kTextSave,
+                                   40.0f, 116.0f, fontSize)
+                             : OptionPopup::sCreateWideBtn(
+                                   "popup/cloud_load.png", [this](Ref* s) { ClickCloudLoad(s); }, kTextLoad,
+                                   40.0f, 116.0f, fontSize);
     action->setName(save ? "cloud_save" : "cloud_load");
     action->setAnchorPoint(Vec2(0.5f, 0.0f));
     action->setPosition(size.width * 0.5f, 7.0f);
     bg->addChild(action);
 
     Label* message =
-        ZoScene::sCreateLabel(g_pDataMgr ? g_pDataMgr->GetLongString(save ? kLongSave : kLongLoad) : "", 14.0f,
-                              Size(240.0f, 54.0f), TextHAlignment::CENTER, TextVAlignment::CENTER);
+        ZoScene::sCreateLabel(g_pDataMgr ? g_pDataMgr->GetLongString(save ? kLongSave : kLongLoad) : "",
+                              14.0f, Size(240.0f, 54.0f), TextHAlignment::CENTER, TextVAlignment::CENTER);
     message->setName("message");
     message->enableShadow(Color4B(0, 0, 0, 255), Size(1.0f, -1.0f), 2);
     message->setAnchorPoint(Vec2(0.5f, 0.0f));
     message->setPosition(size.width * 0.5f, size.height - 15.0f);
     bg->addChild(message);
 
-    ScaleBtn2* close = ScaleBtn2::create(nullptr, "popup/btn_x.png", [this](Ref* s) { ClickClose(s); }, true, 16.0f);
+    ScaleBtn2* close = ScaleBtn2::create(
+        nullptr, "popup/btn_x.png", [this](Ref* s) { ClickClose(s); }, true, 16.0f);
     close->setName("close");
     close->setPosition(size.width - 5.0f, size.height - 5.0f);
     bg->addChild(close);

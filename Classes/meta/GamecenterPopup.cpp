@@ -29,14 +29,14 @@ const char* Text(int id) { return g_pDataMgr ? g_pDataMgr->GetShortString(id) : 
 
 float GamecenterPopup::sButtonFontSize(int language) {
     switch (language) {
-    case 7:
-        return 13.0f;
-    case 13:
-    case 22:
-    case 24:
-        return 14.0f;
-    default:
-        return 16.0f;
+        case 7:
+            return 13.0f;
+        case 13:
+        case 22:
+        case 24:
+            return 14.0f;
+        default:
+            return 16.0f;
     }
 }
 
@@ -53,23 +53,24 @@ GamecenterPopup::GamecenterPopup(MapScene* scene) : m_pScene(scene) {
     panel->setPosition(size.width * 0.5f, size.height * 0.5f);
     bg->addChild(panel);
 
-    ScaleBtn2* close = ScaleBtn2::create(nullptr, "popup/btn_x.png", [this](Ref* s) { ClickClose(s); }, true, 24.0f);
+    ScaleBtn2* close = ScaleBtn2::create(
+        nullptr, "popup/btn_x.png", [this](Ref* s) { ClickClose(s); }, true, 24.0f);
     close->setName("close");
     close->setPosition(size.width - 5.0f, size.height - 5.0f);
     bg->addChild(close);
 
-    m_pSignBtn = ScaleBtn2::create(Text(kTextSignIn), "popup/btn_exit.png", [this](Ref* s) { ClickSign(s); }, true,
-                                   16.0f);
+    m_pSignBtn = ScaleBtn2::create(
+        Text(kTextSignIn), "popup/btn_exit.png", [this](Ref* s) { ClickSign(s); }, true, 16.0f);
     m_pSignBtn->setName("sign");
     m_pSignBtn->setPosition(size.width * 0.5f, 160.0f);
     bg->addChild(m_pSignBtn);
 
-    ScaleBtn2* achievements =
-        CreateBtn("popup/ach_icon.png", [this](Ref* s) { ClickAchievement(s); }, 140.0f, 100.0f, 6);
+    ScaleBtn2* achievements = CreateBtn(
+        "popup/ach_icon.png", [this](Ref* s) { ClickAchievement(s); }, 140.0f, 100.0f, 6);
     achievements->setName("achievements");
     bg->addChild(achievements);
-    ScaleBtn2* leaderboards =
-        CreateBtn("popup/ldb_icon.png", [this](Ref* s) { ClickLeaderboard(s); }, 140.0f, 40.0f, 7);
+    ScaleBtn2* leaderboards = CreateBtn(
+        "popup/ldb_icon.png", [this](Ref* s) { ClickLeaderboard(s); }, 140.0f, 40.0f, 7);
     leaderboards->setName("leaderboards");
     bg->addChild(leaderboards);
 
@@ -86,7 +87,8 @@ ScaleBtn2* GamecenterPopup::CreateBtn(const std::string& icon, const std::functi
     mark->setPosition(25.0f, middle);
     button->addChild(mark);
     button->setPosition(x, y);
-    Label* label = ZoScene::sCreateLabel(Text(textId), sButtonFontSize(g_pDataMgr ? g_pDataMgr->language : 0));
+    Label* label =
+        ZoScene::sCreateLabel(Text(textId), sButtonFontSize(g_pDataMgr ? g_pDataMgr->language : 0));
     label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     label->setPosition(106.0f, middle);
     label->setTextColor(Color4B(255, 239, 182, 255));

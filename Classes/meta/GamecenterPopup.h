@@ -39,7 +39,7 @@ public:
     int m_iSignRequest = 0;  // screen to open after a sign-in: 0 none, 1 achievements, 2 leaderboards
 
 private:
-    ScaleBtn2* CreateBtn(const std::string& icon, const std::function<void(engine::Ref*)>& click, float x, float y,
-                         int textId);
+    ScaleBtn2* CreateBtn(const std::string& icon, const std::function<void(engine::Ref*)>& click, float x,
+                         float y, int textId);
     void OpenScreen(int request);
 };

@@ -25,8 +25,8 @@ HelpView::HelpView(MapScene* scene) : ZoScrollView(false), m_pScene(scene) {
     m_pContainer = pages;
     BindHelp();
 
-    ScaleBtn2* back =
-        ScaleBtn2::create(nullptr, "help/btn_back.png", [this](engine::Ref* s) { ClickBack(s); }, true, 24.0f);
+    ScaleBtn2* back = ScaleBtn2::create(
+        nullptr, "help/btn_back.png", [this](engine::Ref* s) { ClickBack(s); }, true, 24.0f);
     back->setName("back");
     back->setPosition(25.0f, static_cast<float>(g_iSafeBottomY) + 25.0f);
     addChild(back, 1);
@@ -60,25 +60,25 @@ void HelpView::AddImg(int picture) {
 
 void HelpView::AddText(int textId, int textHeight, int colorStyle, int fontSize) {
     using namespace engine;
-    Label* label = ZoScene::sCreateLabel(g_pDataMgr ? g_pDataMgr->GetLongString(textId) : "",
-                                         static_cast<float>(fontSize), Size(240.0f, static_cast<float>(textHeight)),
-                                         TextHAlignment::CENTER, TextVAlignment::CENTER);
+    Label* label = ZoScene::sCreateLabel(
+        g_pDataMgr ? g_pDataMgr->GetLongString(textId) : "", static_cast<float>(fontSize),
+        Size(240.0f, static_cast<float>(textHeight)), TextHAlignment::CENTER, TextVAlignment::CENTER);
     label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     label->setPosition(160.0f, -m_fPosY - static_cast<float>(textHeight / 2));
     switch (colorStyle) {
-    case 1:
-        label->setTextColor(Color4B(250, 120, 100, 255));
-        break;
-    case 2:
-        label->setTextColor(Color4B(80, 210, 250, 255));
-        break;
-    case 3:
-        label->setTextColor(Color4B(255, 239, 182, 255));
-        label->enableOutline(Color4B(113, 92, 19, 255), 1);
-        break;
-    default:
-        label->setTextColor(Color4B(200, 240, 240, 255));
-        break;
+        case 1:
+            label->setTextColor(Color4B(250, 120, 100, 255));
+            break;
+        case 2:
+            label->setTextColor(Color4B(80, 210, 250, 255));
+            break;
+        case 3:
+            label->setTextColor(Color4B(255, 239, 182, 255));
+            label->enableOutline(Color4B(113, 92, 19, 255), 1);
+            break;
+        default:
+            label->setTextColor(Color4B(200, 240, 240, 255));
+            break;
     }
     m_pContainer->addChild(label);
     m_fPosY += static_cast<float>(textHeight);

@@ -52,20 +52,21 @@ int Language() { return g_pDataMgr ? g_pDataMgr->language : 0; }
 
 float OptionPopup::sButtonFontSize(int language) {
     switch (language) {
-    case 0:
-    case 7:
-    case 9:
-    case 13:
-    case 22:
-    case 24:
-        return 13.0f;
-    default:
-        return 16.0f;
+        case 0:
+        case 7:
+        case 9:
+        case 13:
+        case 22:
+        case 24:
+            return 13.0f;
+        default:
+            return 16.0f;
     }
 }
 
-ScaleBtn2* OptionPopup::sCreateWideBtn(const std::string& icon, const std::function<void(engine::Ref*)>& click,
-                                       int textId, float iconX, float textX, float fontSize) {
+ScaleBtn2* OptionPopup::sCreateWideBtn(const std::string& icon,
+                                       const std::function<void(engine::Ref*)>& click, int textId,
+                                       float iconX, float textX, float fontSize) {
     ScaleBtn2* button = ScaleBtn2::create(nullptr, "popup/btn_exit.png", click, true, 24.0f);
     const float middle = button->getContentSize().height * 0.5f;
     engine::Sprite* mark = engine::Sprite::create(icon);
@@ -91,14 +92,17 @@ OptionPopup::OptionPopup(MapScene* scene) : m_pScene(scene) {
     panel->setPosition(size.width * 0.5f, size.height * 0.5f);
     bg->addChild(panel);
 
-    ScaleBtn2* close = ScaleBtn2::create(nullptr, "popup/btn_x.png", [this](Ref* s) { ClickClose(s); }, true, 24.0f);
+    ScaleBtn2* close = ScaleBtn2::create(
+        nullptr, "popup/btn_x.png", [this](Ref* s) { ClickClose(s); }, true, 24.0f);
     close->setName("close");
     close->setPosition(size.width - 5.0f, size.height - 5.0f);
     bg->addChild(close);
 
-    m_pBgmToggle = MakeToggle("popup/bgm_on.png", "popup/bgm_off.png", Vec2(90.0f, 351.0f), &OptionPopup::ClickBgm);
+    m_pBgmToggle =
+        MakeToggle("popup/bgm_on.png", "popup/bgm_off.png", Vec2(90.0f, 351.0f), &OptionPopup::ClickBgm);
     m_pBgmToggle->setName("bgm");
-    m_pFxToggle = MakeToggle("popup/fx_on.png", "popup/fx_off.png", Vec2(190.0f, 351.0f), &OptionPopup::ClickFx);
+    m_pFxToggle =
+        MakeToggle("popup/fx_on.png", "popup/fx_off.png", Vec2(190.0f, 351.0f), &OptionPopup::ClickFx);
     m_pFxToggle->setName("fx");
     m_pPushToggle =
         MakeToggle("popup/push_on.png", "popup/push_off.png", Vec2(90.0f, 291.0f), &OptionPopup::ClickPush);
@@ -107,8 +111,8 @@ OptionPopup::OptionPopup(MapScene* scene) : m_pScene(scene) {
     menu->setPosition(0.0f, 0.0f);
     bg->addChild(menu);
 
-    ScaleBtn2* help =
-        ScaleBtn2::create(nullptr, "popup/btn_option.png", [this](Ref* s) { ClickHelp(s); }, true, 24.0f);
+    ScaleBtn2* help = ScaleBtn2::create(
+        nullptr, "popup/btn_option.png", [this](Ref* s) { ClickHelp(s); }, true, 24.0f);
     help->setName("help");
     Sprite* helpMark = Sprite::create("popup/help.png");
     helpMark->setPosition(Centre(help));
@@ -117,8 +121,8 @@ OptionPopup::OptionPopup(MapScene* scene) : m_pScene(scene) {
     bg->addChild(help);
 
     const float fontSize = sButtonFontSize(Language());
-    ScaleBtn2* terms =
-        ScaleBtn2::create(nullptr, "popup/btn_exit.png", [this](Ref* s) { ClickWithdraw(s); }, true, 24.0f);
+    ScaleBtn2* terms = ScaleBtn2::create(
+        nullptr, "popup/btn_exit.png", [this](Ref* s) { ClickWithdraw(s); }, true, 24.0f);
     terms->setName("terms");
     Label* termsLabel =
         ButtonLabel(g_pDataMgr && g_pDataMgr->IsEuCitien() ? kTextWithdraw : kTextTerms, fontSize);
@@ -134,9 +138,10 @@ OptionPopup::OptionPopup(MapScene* scene) : m_pScene(scene) {
         float y;
         int text;
     };
-    const Wide wides[] = {{"popup/cloud_save.png", "cloud_save", &OptionPopup::ClickCloudSave, 171.0f, kTextCloudSave},
-                          {"popup/cloud_load.png", "cloud_load", &OptionPopup::ClickCloudLoad, 111.0f, kTextCloudLoad},
-                          {"popup/cs.png", "mail", &OptionPopup::ClickCs, 51.0f, kTextMail}};
+    const Wide wides[] = {
+        {"popup/cloud_save.png", "cloud_save", &OptionPopup::ClickCloudSave, 171.0f, kTextCloudSave},
+        {"popup/cloud_load.png", "cloud_load", &OptionPopup::ClickCloudLoad, 111.0f, kTextCloudLoad},
+        {"popup/cs.png", "mail", &OptionPopup::ClickCs, 51.0f, kTextMail}};
     for (const Wide& w : wides) {
         auto click = w.click;
         ScaleBtn2* button = sCreateWideBtn(
@@ -160,8 +165,8 @@ engine::MenuItemToggle* OptionPopup::MakeToggle(const char* on, const char* off,
         image->addChild(sign);
         return MenuItemSprite::create(image, nullptr);
     };
-    MenuItemToggle* toggle =
-        MenuItemToggle::createWithCallback([this, click](Ref* s) { (this->*click)(s); }, {item(on), item(off)});
+    MenuItemToggle* toggle = MenuItemToggle::createWithCallback([this, click](Ref* s) { (this->*click)(s); },
+                                                                {item(on), item(off)});
     toggle->setPosition(at);
     return toggle;
 }
