@@ -96,7 +96,8 @@ TEST_F(SettingsTest, TheReminderOffCancelsThePendingReminderAndAlwaysWrites) {
     close();
     EXPECT_TRUE(g_pDataMgr->setting.push);
     EXPECT_TRUE(settingsWritten());
-    EXPECT_TRUE(host.calls(ptest::HostCall::Kind::ShowNotification).empty()) << "on schedules nothing at once";
+    EXPECT_TRUE(host.calls(ptest::HostCall::Kind::ShowNotification).empty())
+        << "on schedules nothing at once";
 }
 
 TEST_F(SettingsTest, ClosingIsRefusedWhileACloudActionRuns) {
