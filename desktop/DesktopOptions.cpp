@@ -68,7 +68,8 @@ const char* DesktopUsage() {
            "  --size WxH          the frame in pixels (default 640x960)\n"
            "  --levels N          levels the player plays before it quits from the map (default 1)\n"
            "  --fast              frames back to back, each one frame interval long, not on the clock\n"
-           "  --verbose           name missing or damaged packaged files as they are found\n";
+           "  --verbose           name missing or damaged packaged files as they are found\n"
+           "  --daily             on the map, first open the daily gift and pick a box\n";
 }
 
 bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::string* error) {
@@ -86,6 +87,10 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
         }
         if (arg == "--verbose") {
             options->verbose = true;
+            continue;
+        }
+        if (arg == "--daily") {
+            options->daily = true;
             continue;
         }
         if (i + 1 >= argc) {

@@ -15,6 +15,7 @@ struct DesktopOptions {
     bool fast = false;  // frames back to back at a fixed step, not on the real clock
     bool help = false;
     bool verbose = false;  // name missing or damaged packaged files as they are found
+    bool daily = false;    // the player opens the daily gift on the map first
 };
 
 // False with `error` set for an unknown or malformed option.

@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         app->initGLContextAttrs();
         app->applicationDidFinishLaunching();
 
-        DesktopScript player(options.levels);
+        DesktopScript player(options.levels, options.daily);
         const engine::Scene* shown = nullptr;
         const int64_t frameMicros = static_cast<int64_t>(director->getAnimationInterval() * 1e6);
         int64_t last = env->monotonicMicros();
