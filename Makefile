@@ -13,9 +13,15 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# With a display the game opens in a window; without one it runs headless and says so.
 run: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target tovanis tov_assets
-	./$(BUILD)/desktop/tovanis $(ARGS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  ./$(BUILD)/desktop/tovanis --window $(ARGS); \
+	else \
+	  echo "make run: no display, so the game runs headless"; \
+	  ./$(BUILD)/desktop/tovanis $(ARGS); \
+	fi
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

@@ -1,4 +1,5 @@
-// A whole 30-move level played headless by the play driver, frames of 1/60 s: the player takes
+// A whole 30-move level played headless by the play driver with the real piece and panel views,
+// frames of 1/60 s: the player takes
 // the controller's possible swaps until the moves are gone. Target: under 100 ms of CPU for the
 // level (about 3,000 frames); the counters give the mean and the worst CPU time of one frame
 // against the 16.7 ms budget of 60 frames per second.
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "play/SpineMgr.h"
 #include "puzzle/PuzzleTypes.h"
 #include "support/PlayDriver.h"
 
@@ -50,6 +52,9 @@ ptest::LevelScript ThirtyMoveLevel(unsigned seed) {
 
 void BM_ThirtyMoveLevel(benchmark::State& state) {
     ptest::HeadlessEngine world;
+    // The real views: every piece holds an instance of the piece skeleton.
+    SpineMgr::sInitSkeletonData();
+    if (!SpineMgr::sGetSkeletonData(0)) state.SkipWithError("the piece skeleton did not load");
     unsigned seed = 1;
     double frames = 0, levels = 0, frameSum = 0, worst = 0, levelSum = 0, moves = 0;
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "DesktopOptions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,11 @@ const char* DesktopUsage() {
            "  --levels N          levels the player plays before it quits from the map (default 1)\n"
            "  --fast              frames back to back, each one frame interval long, not on the clock\n"
            "  --verbose           name missing or damaged packaged files as they are found\n"
+           "  --window            play in a window: mouse as a finger, Escape or Backspace as back,\n"
+           "                      sound on; no frame limit unless --frames is given\n"
+           "  --shots DIR         headless, fixed 1/60 s frames: a PNG of the frame whenever a new\n"
+           "                      screen has come in, and at each frame of --shot-at, into DIR\n"
+           "  --shot-at N,M,...   frame numbers to shoot as well\n"
            "  --daily             on the map, first open the daily gift and pick a box\n";
 }
 
@@ -87,6 +93,10 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
         }
         if (arg == "--verbose") {
             options->verbose = true;
+            continue;
+        }
+        if (arg == "--window") {
+            options->window = true;
             continue;
         }
         if (arg == "--daily") {
@@ -124,6 +134,21 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
                 *error = "--frames takes a whole number of frames, not " + std::string(value);
                 return false;
             }
+            options->frameLimitGiven = true;
+        } else if (arg == "--shots" && *value) {
+            options->shotsDir = value;
+        } else if (arg == "--shot-at") {
+            const std::string list = value;
+            for (size_t at = 0; at <= list.size();) {
+                const size_t comma = std::min(list.find(',', at), list.size());
+                long frame = 0;
+                if (!ParseWhole(list.substr(at, comma - at).c_str(), 0, 1000000000000L, &frame)) {
+                    *error = "--shot-at takes frame numbers separated by commas, not " + list;
+                    return false;
+                }
+                options->shotFrames.push_back(frame);
+                at = comma + 1;
+            }
         } else if (arg == "--levels") {
             long levels = 0;
             if (!ParseWhole(value, 0, 100000, &levels)) {
@@ -141,6 +166,14 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
             *error = "unknown option " + arg;
             return false;
         }
+    }
+    if (options->window && !options->shotsDir.empty()) {
+        *error = "--window and --shots do not go together";
+        return false;
+    }
+    if (!options->shotFrames.empty() && options->shotsDir.empty()) {
+        *error = "--shot-at needs --shots";
+        return false;
     }
     if (!options->help && !IsFolder(options->assetDir)) {
         *error = "no asset folder " + options->assetDir;

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop host's command line.
 #include <string>
+#include <vector>
 
 struct DesktopOptions {
     std::string dataDir;              // the writable folder of the saves; default "$HOME/.tovanis"
@@ -13,6 +14,10 @@ struct DesktopOptions {
     int height = 960;
     int levels = 1;     // levels the scripted player plays before it quits from the map
     bool fast = false;  // frames back to back at a fixed step, not on the real clock
+    bool frameLimitGiven = false;
+    bool window = false;           // a desktop window with mouse, keys, the real clock and sound
+    std::string shotsDir;          // headless screenshots go here ("" for none)
+    std::vector<long> shotFrames;  // extra frames to shoot, besides every scene change
     bool help = false;
     bool verbose = false;  // name missing or damaged packaged files as they are found
     bool daily = false;    // the player opens the daily gift on the map first

@@ -22,6 +22,7 @@
 #include "play/GameScene.h"
 #include "play/PieceSprManager.h"
 #include "play/PlayPopups.h"
+#include "play/ResultPopup.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GamePiece.h"
@@ -278,21 +279,24 @@ void DesktopScript::StepPlay(GameScene* play) {
         }
         return;
     }
-    const bool cleared = play->resultShown;
-    if (!cleared && play->failPopupKind == 0 && !play->gameOverShown) return;  // its popup is still to come
+    ResultPopup* result = play->m_pResultPopup;
+    const bool cleared = result != nullptr;
+    if (!cleared && !play->m_pFailPopup && !play->m_pGameOverPopup) return;  // its popup is still to come
     if (!m_bReported) {
         m_bReported = true;
         m_iLevel = 0;
         const int level = g_pDataMgr ? g_pDataMgr->playLevel : 0;
-        const int stars = gm->GetStarCount();
         std::printf("level %d: %s, score %d, stars %d, moves %d of %d\n", level,
-                    cleared ? "cleared" : "failed", gm->levelScore, stars, gm->usedMove, gm->totalMove);
+                    cleared ? "cleared" : "failed", gm->levelScore, gm->GetStarCount(), gm->usedMove,
+                    gm->totalMove);
         std::fflush(stdout);
-        // The result's map button: the clear is recorded and saved, then the map opens.
-        if (cleared && g_pDataMgr) {
-            g_pDataMgr->ClearLevel(level, gm->levelScore, stars, 0, true, 0);
-            g_pDataMgr->SaveDataJsonFile();
-        }
+    }
+    if (cleared) {
+        // The result popup recorded and saved the clear; its map button opens once the show ends.
+        if (result->busy) return;
+        result->ClickClose(nullptr);
+        m_bTapped = true;
+        return;
     }
     play->ChangeShadowScene(SCENE_MAP, 0);
     m_bTapped = true;

@@ -6,13 +6,6 @@
 
 using Guard = ZoDataSaveLoadEncrypt::eSAVE_GUARD;
 
-bool ReadJsonFile(bool scrambled, const std::string& path, json98::Json& doc, uint64_t maxBytes) {
-    ZoDataSaveLoadEncrypt reader;
-    if (!reader.LoadJson(scrambled, path, maxBytes)) return false;
-    doc = json98::Json::parse(reader.m_strText);
-    return true;
-}
-
 eSAVE_LOAD ReadSaveFile(const std::string& path, json98::Json& doc) {
     ZoDataSaveLoadEncrypt reader;
     const bool read = reader.LoadJson(true, path, filecaps::kSaveFile);

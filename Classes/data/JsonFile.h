@@ -1,14 +1,8 @@
 #pragma once
-// Reads whole JSON files: packaged assets (path files) and the save files of the writable folder.
-#include <cstdint>
+// Reads the save files of the writable folder as JSON documents.
 #include <string>
 
 #include "data/json98.h"
-
-// False, leaving `doc` as it is, when the file is missing, empty, unreadable, no regular file or
-// over `maxBytes`; otherwise `doc` is the parse of its text (whatever the text held) and the result
-// is true. `scrambled` selects the save set.
-bool ReadJsonFile(bool scrambled, const std::string& path, json98::Json& doc, uint64_t maxBytes);
 
 // How a save file loaded.
 enum class eSAVE_LOAD {

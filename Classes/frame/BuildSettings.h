@@ -1,7 +1,7 @@
 #pragma once
-// Addresses the build sets: the terms and privacy web pages (of the consent screen; the settings
-// popup opens the same terms page), one for Korean (language 10) and one for every other language,
-// and the support mail link.
+// Addresses the build sets: the consent screen's web pages (the settings popup opens the same
+// terms page), one for Korean (language 10) and one for every other language; the game's store
+// page, opened after the player agreed to rate it; and the settings popup's support mail link.
 
 namespace buildsettings {
 
@@ -9,6 +9,7 @@ constexpr const char* kTermsUrlKorean = "https://tovanis.example.com/terms/ko.ht
 constexpr const char* kTermsUrl = "https://tovanis.example.com/terms/en.html";
 constexpr const char* kPrivacyUrlKorean = "https://tovanis.example.com/privacy/ko.html";
 constexpr const char* kPrivacyUrl = "https://tovanis.example.com/privacy/en.html";
+constexpr const char* kStorePageUrl = "https://tovanis.example.com/store.html";
 
 }  // namespace buildsettings
 

@@ -15,11 +15,13 @@ bool IsShown(const engine::Node* node) {
     return true;
 }
 
-void SwallowWhileShown(engine::Node* popup) {
+void SwallowWhileShown(engine::Node* popup, std::function<void()> onTap) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [popup](engine::Touch* touch, engine::Event*) {
-        return touch->getID() == 0 && IsShown(popup);
+    listener->onTouchBegan = [popup, onTap](engine::Touch* touch, engine::Event*) {
+        if (touch->getID() != 0 || !IsShown(popup)) return false;
+        if (onTap) onTap();
+        return true;
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
                                                                                                   popup);

@@ -1,6 +1,7 @@
 #pragma once
 // The touch rule of every popup: while the popup is shown (itself and every ancestor), it swallows
 // all touches, and only the first finger counts. Main thread only.
+#include <functional>
 
 namespace engine {
 class Node;
@@ -10,7 +11,8 @@ namespace popuptouch {
 
 // True while `node` and all its ancestors are visible.
 bool IsShown(const engine::Node* node);
-// Adds the popup's swallowing listener, bound to `popup` (it goes with the popup).
-void SwallowWhileShown(engine::Node* popup);
+// Adds the popup's swallowing listener, bound to `popup` (it goes with the popup). `onTap`, when
+// given, hears every touch the popup takes, as it begins.
+void SwallowWhileShown(engine::Node* popup, std::function<void()> onTap = nullptr);
 
 }  // namespace popuptouch

@@ -38,6 +38,9 @@ ZoScene::~ZoScene() {
     // A scene freed by its owner (a test host, a failed swap) must not stay the current scene.
     if (s_pNowScene == this) s_pNowScene = nullptr;
     ReleaseKeptFrames();
+    // A scene that never ran its exit still owns the particle cache its effects filled.
+    delete m_pParticleMgr;
+    m_pParticleMgr = nullptr;
 }
 
 // ---- Engine hooks ----

@@ -23,34 +23,6 @@ engine::CallFunc* Call(std::function<void()> fn) { return engine::CallFunc::crea
 
 }  // namespace
 
-// ---- Mission banner ------------------------------------------------------------------------------
-
-MissionPopup::MissionPopup(GameScene* owner) : scene(owner) {
-    init();
-    setPosition(-330.0f, puzzle::WindowSize().height / 2.0f);
-}
-
-void MissionPopup::OpenReady(Mission*) { InAction(); }
-
-void MissionPopup::InAction() {
-    const float y = puzzle::WindowSize().height / 2.0f;
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.5f), Call([] { puzzle::PlaySound(SOUND_POPUP); }),
-        engine::EaseBackOut::create(engine::MoveTo::create(0.4f, engine::Vec2(0.0f, y))),
-        engine::DelayTime::create(2.0f), engine::MoveTo::create(0.2f, engine::Vec2(-330.0f, y)),
-        Call([this] { scene->HideMissionPopup(); })));
-}
-
-void MissionPopup::SkipAction() {
-    if (leaving) return;
-    leaving = true;
-    stopAllActions();
-    const float y = puzzle::WindowSize().height / 2.0f;
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.1f),
-                                       engine::MoveTo::create(0.2f, engine::Vec2(-330.0f, y)),
-                                       Call([this] { scene->HideMissionPopup(); })));
-}
-
 // ---- Clear celebrations --------------------------------------------------------------------------
 
 ClearSpinePopup::ClearSpinePopup(GameScene* owner) : scene(owner) {

@@ -1,7 +1,6 @@
 #pragma once
-// The play screen's timed overlays in their first form: the mission banner, whose end starts
-// play, and the two clear celebrations, whose ends let the clear go on. Each keeps the timing the
-// controller waits for; their pictures and skeletons come with the play screen's popups.
+// The play screen's timed overlays: the two clear celebrations, whose ends let the clear go on,
+// and the tutorial overlay. Each keeps the timing the controller waits for.
 //
 // Ownership: children of their scene, removed by it. Thread rules: main thread only.
 #include <functional>
@@ -9,21 +8,6 @@
 #include "engine/core/Node.h"
 
 class GameScene;
-class Mission;
-
-class MissionPopup : public engine::Node {
-public:
-    explicit MissionPopup(GameScene* scene);
-
-    void OpenReady(Mission* mission);
-    // Waits 0.5 s, slides in over 0.4 s, stays 2 s, slides out over 0.2 s and ends.
-    void InAction();
-    // An early end: 0.1 s, then the slide out.
-    void SkipAction();
-
-    GameScene* scene;
-    bool leaving = false;
-};
 
 class ClearSpinePopup : public engine::Node {
 public:

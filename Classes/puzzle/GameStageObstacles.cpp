@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <memory>
 
 #include "play/PanelSprManager.h"
 #include "play/PieceSprManager.h"
@@ -267,7 +268,10 @@ void GameStage::Conveyor() {
 // The moves are timed on the stage and the cell, so a view that goes early never leaves a count up.
 void GameStage::MovePieceAndRemove(GamePiece* piece, const engine::Vec2& point) {
     if (piece->sprite) puzzle::RunMoveTo(piece->sprite, point, kBeltMoveTime, 0.0f, nullptr);
-    puzzle::RunAfter(this, kBeltMoveTime, [this, piece]() { CompleteMovePieceAndRemove(piece); });
+    // The call owns the piece, which is on no cell any more: if the stage goes first (the player
+    // leaves mid-move), the piece goes with the call.
+    auto owner = std::make_shared<std::unique_ptr<GamePiece>>(piece);
+    puzzle::RunAfter(this, kBeltMoveTime, [this, owner]() { CompleteMovePieceAndRemove(owner->release()); });
 }
 
 void GameStage::CompleteMovePieceAndRemove(GamePiece* piece) {

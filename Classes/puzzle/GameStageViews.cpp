@@ -7,6 +7,7 @@
 #include "play/BoardEffects.h"
 #include "play/PanelSprManager.h"
 #include "play/PieceSprManager.h"
+#include "play/SpineActors.h"
 #include "puzzle/Board.h"
 #include "puzzle/BoardPanel.h"
 #include "puzzle/GameManager.h"
@@ -90,10 +91,9 @@ void GameStage::AddGoldItem(Board* cell) {
     puzzle::AdoptChild(boardLayer, picture, kZGold);
 }
 
-// The marker sits on the edge pieces leave the cell by. Its skeletal look comes with the treasure
-// goal's views.
+// The marker sits on the edge pieces leave the cell by.
 void GameStage::AddTreasureGoalSpr(Board* cell) {
-    engine::Node* marker = puzzle::MakePicture("treasure_goal");
+    engine::Node* marker = engine::make<TreasureGoal>();
     marker->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
     engine::Vec2 at = PositionForEtc(cell, false);
     marker->setPosition(at.x, at.y);
@@ -101,7 +101,7 @@ void GameStage::AddTreasureGoalSpr(Board* cell) {
     int dir = cell->dropDir >= DROP_DOWN && cell->dropDir <= DROP_LEFT ? cell->dropDir : DROP_DOWN;
     marker->setRotation(kRotation[dir]);
     cell->treasureGoalSpr = marker;
-    puzzle::AdoptChild(goalOverlay, marker, 0);
+    goalOverlay->addChild(marker, 0);
 }
 
 void GameStage::AddPortal(Board* cell, bool entrance) {

@@ -20,6 +20,9 @@ public:
     explicit CheckAchieve(const ZoDataBase& table);
     virtual ~CheckAchieve() = default;
 
+    // Unlocks, in ascending id, each locked entry of `kind` whose threshold `value` reaches; stops
+    // at the first threshold above it (a kind's thresholds ascend).
+    void SetAchieve(int kind, int value);
     const std::map<int, stCheckAchieve>& GetEntries() const { return m_entries; }
 
 private:

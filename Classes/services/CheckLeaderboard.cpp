@@ -8,3 +8,9 @@ CheckLeaderboard::CheckLeaderboard(const ZoDataBase& table) {
         if (record) m_boards[board] = stLeaderboardScore{record, 0};
     }
 }
+
+void CheckLeaderboard::SetLeaderboard(int board, int value) {
+    auto found = m_boards.find(board);
+    if (found == m_boards.end() || value <= found->second.best) return;
+    found->second.best = value;
+}

@@ -22,6 +22,8 @@ public:
     explicit CheckLeaderboard(const ZoDataBase& table);
     virtual ~CheckLeaderboard() = default;
 
+    // Raises the board's best when `value` beats it; nothing for a board not in the table.
+    void SetLeaderboard(int board, int value);
     const std::map<int, stLeaderboardScore>& GetBoards() const { return m_boards; }
 
 private:

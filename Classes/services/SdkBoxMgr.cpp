@@ -36,6 +36,9 @@ void SdkBoxMgr::ShowHomeBannerAd() {}
 void SdkBoxMgr::HideHomeBannerAd() {}
 void SdkBoxMgr::ShowQuitBannerAd() {}
 void SdkBoxMgr::HideQuitBannerAd() {}
+void SdkBoxMgr::LoadMapInterstitialAd() {}
+void SdkBoxMgr::LoadClearInterstitialAd() {}
+bool SdkBoxMgr::ShowClearInterstitialAd() { return false; }
 bool SdkBoxMgr::IsReadyStartInterstitialAd() { return false; }
 void SdkBoxMgr::ShowStartInterstitialAd() {}
 void SdkBoxMgr::ShowMapInterstitialAd() {}

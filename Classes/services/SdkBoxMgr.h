@@ -33,6 +33,10 @@ public:
     void HideHomeBannerAd();
     void ShowQuitBannerAd();
     void HideQuitBannerAd();
+    void LoadMapInterstitialAd();
+    void LoadClearInterstitialAd();
+    // The level-end interstitial; true when it was shown (false without the ad manager).
+    bool ShowClearInterstitialAd();
     // The start interstitial is loaded and may be shown; false without the ad manager.
     bool IsReadyStartInterstitialAd();
     void ShowStartInterstitialAd();

@@ -33,7 +33,6 @@ bool SkeletonNode::init() {
     tracks_.reserve(kMaxTracks);  // listeners may open tracks while one advances
     if (data_) setContentSize(engine::Size(data_->getWidth(), data_->getHeight()));
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    scheduleUpdate();
     return true;
 }
 
@@ -110,6 +109,7 @@ TrackEntry* SkeletonNode::setAnimation(int track, const std::string& name, bool 
     t.current = MakeEntry(track, name, loop, 0);
     t.idle = 0;
     t.generation += 1;
+    Wake();
     return t.current.get();
 }
 
@@ -120,6 +120,7 @@ TrackEntry* SkeletonNode::addAnimation(int track, const std::string& name, bool 
     Track& t = TrackAt(track);
     std::unique_ptr<TrackEntry> entry = MakeEntry(track, name, loop, delay);
     TrackEntry* raw = entry.get();
+    Wake();
     if (!t.current && t.queue.empty()) {
         t.idle = 0;
         if (raw->delay_ <= 0) {
@@ -169,11 +170,27 @@ void SkeletonNode::StartQueued(Track& t) {
     t.generation += 1;
 }
 
+// A node whose tracks can no longer change sleeps until an animation is set or queued; most
+// pieces rest without one, and a sleeping node costs the frame nothing.
+void SkeletonNode::Wake() {
+    if (!isUpdateScheduled()) scheduleUpdate();
+}
+
+bool SkeletonNode::HasWork() const {
+    for (const Track& t : tracks_) {
+        if (!t.queue.empty()) return true;
+        const TrackEntry* e = t.current.get();
+        if (e && !(e->completed_ && (!e->loop_ || e->duration_ <= 0))) return true;
+    }
+    return false;
+}
+
 void SkeletonNode::update(float dt) {
     dropped_.clear();
     float step = dt * timeScale_;
     if (!(step > 0)) step = 0;
     for (size_t i = 0; i < tracks_.size(); ++i) Advance(static_cast<int>(i), step);
+    if (!HasWork()) unscheduleUpdate();
 }
 
 // Step 1, the empty track's wait; step 2, time and events; step 3, completions; step 4, the next
@@ -262,6 +279,17 @@ RootPose SkeletonNode::getPose() const {
         pose.scaleX = -pose.scaleX;
     }
     return pose;
+}
+
+engine::AffineTransform SkeletonNode::getPoseTransform() const {
+    RootPose pose = getPose();
+    const engine::Size& size = getContentSize();
+    const float cx = size.width / 2;
+    const float cy = size.height / 2;
+    return engine::AffineTransform::translation(cx + pose.x, cy + pose.y) *
+           engine::AffineTransform::rotationClockwise(pose.rotation) *
+           engine::AffineTransform::scaling(pose.scaleX, pose.scaleY) *
+           engine::AffineTransform::translation(-cx, -cy);
 }
 
 std::string SkeletonNode::getDescription() const {

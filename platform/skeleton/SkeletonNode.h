@@ -3,7 +3,9 @@
 // tracks of animation entries.
 //
 // Tracks advance in the node's update (tick phase 3, scaled dt, times the node's own time scale),
-// only while the node runs. Tracks are independent. Per track:
+// only while the node runs; a node whose tracks can no longer change is not updated until an
+// animation is set or queued again (an update asked for within a tick starts the next tick).
+// Tracks are independent. Per track:
 // - setAnimation replaces the current entry and empties the queue; the replaced entry sends no
 //   completion.
 // - A non-looping entry completes once, when its time reaches its duration, and then stays
@@ -110,6 +112,9 @@ public:
     void clearTracks();
 
     RootPose getPose() const;
+    // Where the skin's picture goes in node space: the content rectangle (0, 0)-(w, h) moved,
+    // turned and scaled by the pose about its centre. Its opacity is the node's times the pose's.
+    engine::AffineTransform getPoseTransform() const;
     const std::vector<std::string>& getCallLog() const { return calls_; }
 
     void update(float dt) override;
@@ -133,6 +138,8 @@ private:
     void StartQueued(Track& t);
     void Drop(std::unique_ptr<TrackEntry> entry);
     void Advance(int index, float dt);
+    void Wake();
+    bool HasWork() const;
     void Record(const std::string& call);
 
     SkeletonData* data_;

@@ -239,7 +239,7 @@ TEST(DesktopHost, SavesThatCannotBeWrittenAreNamedAndFailTheRun) {
     // Folders where the save files should be: nothing can replace them.
     for (const char* name : {"data.jenc", "time.jenc", "setting.jenc", "kvstore.json"})
         std::filesystem::create_directory(data.file(name));
-    const HostRun run = RunHost("--data " + data.path() + " --levels 0 --frames 1800");
+    const HostRun run = RunHost("--data " + data.path() + " --levels 0 --frames 1800 --fast");
     EXPECT_EQ(run.status, 3) << run.output;
     EXPECT_EQ(run.output.find("the game ended\n"), std::string::npos) << run.output;
     EXPECT_EQ(CountLines(run.output, "not saved: " + data.file("setting.jenc") + " "), 1) << run.output;
@@ -255,7 +255,8 @@ TEST(DesktopHost, NamesMissingAndDamagedPackagedFilesOnceAtExit) {
     std::filesystem::remove(assets.file("data/help.data"));
     std::ofstream(assets.file("play/bubble.json")) << "not json";
     // The tables and path files are read at launch: a few frames are enough.
-    const std::string arguments = "--assets " + assets.path() + " --data " + data.path() + " --frames 30";
+    const std::string arguments =
+        "--assets " + assets.path() + " --data " + data.path() + " --frames 30 --fast";
     const HostRun run = RunHost(arguments);
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_EQ(CountLines(run.output, "table data/help.data: missing"), 1) << run.output;

@@ -253,6 +253,7 @@ TEST_F(DrawingTest, ParticleSystemRecordsItsDictionaryAndEndsAfterItsDuration) {
     scene()->addChild(forever);
     step.runFor(5);
     EXPECT_TRUE(forever->isActive());
+    EXPECT_NEAR(forever->getElapsed(), 5.0, 0.05) << "a forever system's clock runs too";
 }
 
 TEST_F(DrawingTest, EmptyOrMissingListGivesAValidInertSystem) {

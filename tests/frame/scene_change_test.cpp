@@ -171,7 +171,8 @@ TEST_F(SceneChange, ALostGraphicsContextReloadsTheShaderAndTheIrisGoesOn) {
 }
 
 TEST_F(SceneChange, WithoutTheOverlayImageTheChangeStillHappensAndClears) {
-    // The packaged manifest without the overlay's image, which is then missing.
+    // The packaged manifest and folder without the overlay's image, which is then missing.
+    env().hideOverlayFile(env().assetRoot() + "/bg/bg_vignette.png");
     std::string manifest = engine::FileUtils::getInstance()->getStringFromFile("manifest.txt");
     const size_t line = manifest.find("bg/bg_vignette.png");
     ASSERT_NE(line, std::string::npos);

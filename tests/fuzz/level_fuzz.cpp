@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
 #include "engine/os/Env.h"
+#include "engine/ui/AssetLog.h"
 #include "puzzle/Board.h"
 #include "puzzle/BoardInvariant.h"
 #include "puzzle/BoardPanel.h"
@@ -32,7 +33,7 @@
 namespace {
 
 constexpr int kLevel = 1;
-constexpr int kPlayFrames = 240;  // four seconds of play: a few moves with their cascades
+constexpr int kPlayFrames = 150;  // two and a half seconds: a move, its cascade and the next move
 
 // Serves the level's stage files from memory; nothing else exists.
 class LevelFilesEnv : public engine::EnvWrapper {
@@ -96,6 +97,8 @@ void PlayFrames(GameManager* controller) {
     engine::Director* director = engine::Director::getInstance();
     engine::EventDispatcher* input = director->getEventDispatcher();
     for (int frame = 0; frame < kPlayFrames && controller->GetPlayState() != 7; ++frame) {
+        // Without a play scene no mission banner opens the level: start it as the banner would.
+        if (!controller->curStage && controller->turnStateType == GM_START_MATCH) controller->StartGame();
         GameStage* stage = controller->curStage;
         if (stage && controller->turnStateType == GM_IDLE && !stage->possibleSwaps.empty() &&
             input->isEnabled()) {
@@ -132,6 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scramble::Scramble(scramble::kSaveSet, reinterpret_cast<const uint8_t*>(text.data()),
                        reinterpret_cast<uint8_t*>(text.data()), text.size());
     g_env->file = text;
+    // The fuzz root has no images: every view notes its picture as missing, input after input.
+    engine::AssetLog::clear();
 
     // A lone stage: the reader and the set-up, without a controller.
     GameStage::sInitPanelDef();

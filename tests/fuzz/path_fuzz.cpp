@@ -12,6 +12,7 @@
 #include "data/PathData.h"
 #include "engine/core/FileUtils.h"
 #include "engine/os/Env.h"
+#include "engine/ui/AssetLog.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_env->file.assign(reinterpret_cast<const char*>(data), size);
+    // Damaged inputs are noted in the asset log; one input's notes are all it needs to keep.
+    engine::AssetLog::clear();
     // No list can have more elements than the text has bytes.
     const size_t maxPoints = size;
 

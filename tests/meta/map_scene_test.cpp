@@ -213,8 +213,9 @@ TEST_F(MapSceneTest, ACloudResultForAMapThatIsNoLongerCurrentDoesNothing) {
 TEST_F(MapSceneTest, LeavingTheMapFreesItsSheetAndAnimations) {
     EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("map_on.png"), nullptr);
     EXPECT_NE(Singleton<AnimatePacker>::getInstance()->getAnimate("spline_1"), nullptr);
-    map->ChangeShadowScene(SCENE_GAME, 0);
-    ASSERT_TRUE(runUntilSceneReady(SCENE_GAME));
+    // To the title, which loads neither (the play screen loads the spline list again for itself).
+    map->ChangeShadowScene(SCENE_MAIN, 0);
+    ASSERT_TRUE(runUntilSceneReady(SCENE_MAIN));
     EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("map_on.png"), nullptr);
     EXPECT_EQ(Singleton<AnimatePacker>::getInstance()->getAnimate("spline_1"), nullptr);
 }

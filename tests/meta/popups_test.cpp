@@ -11,9 +11,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Sprite.h"
-#include "frame/FormatText.h"
 #include "frame/ScaleBtn2.h"
 #include "frame/ScreenGlobals.h"
+#include "frame/TextFormat.h"
 #include "meta/MapPopups.h"
 #include "meta/MapTest.h"
 #include "meta/MessagePopup.h"
@@ -44,23 +44,6 @@ protected:
     static std::string Short(int id) { return g_pDataMgr->GetShortString(id); }
     static std::string Long(int id) { return g_pDataMgr->GetLongString(id); }
 };
-
-TEST(FormatFirstInt, ReplacesOnlyTheFirstNumberAndCopiesEveryOtherPercent) {
-    struct {
-        const char* text;
-        int n;
-        const char* expected;
-    } cases[] = {
-        {"You got %d gold!", 200, "You got 200 gold!"},
-        {"%d and %d", 1, "1 and %d"},
-        {"100% sure: %s %n %d", 5, "100% sure: %s %n 5"},
-        {"no number", 3, "no number"},
-        {"%", 3, "%"},
-        {"", 3, ""},
-        {"%d", -12, "-12"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(FormatFirstInt(c.text, c.n), c.expected) << c.text;
-}
 
 TEST_F(PopupsTest, EachMessageKindShowsItsTextsAndAnUnknownKindKeepsTheLast) {
     struct {
@@ -98,7 +81,7 @@ TEST_F(PopupsTest, GoldMessageCreditsWhenShownAndFliesItsCoinOnOk) {
     map->m_iGold = map->m_iShowGold = 500;
     MessagePopup* popup = message(1, 300);
     EXPECT_EQ(g_pDataMgr->gold, 800) << "credited when shown";
-    EXPECT_EQ(body(), FormatFirstInt(Long(40), 300));
+    EXPECT_EQ(body(), FormatFirstInt(g_pDataMgr->GetLongString(40), 300));
     EXPECT_NE(body().find("300"), std::string::npos) << body();
     EXPECT_TRUE(popup->m_pGoldSpr->isVisible());
     ptest::pressBack();

@@ -62,7 +62,8 @@ protected:
         data = std::make_unique<DataMgr>();
         engine::AssetLog::clear();  // the controller's labels were made before the fonts were known
     }
-    // Frames until node has left its parent, at most maxFrames; the frames it took, or -1.
+    // Frames until node has left its parent, at most maxFrames; the frames it took, or -1. The
+    // caller keeps the node alive if it looks at it afterwards.
     int FramesUntilGone(engine::Node* node, int maxFrames) {
         engine::RefPtr<engine::Node> keep(node);
         for (int f = 1; f <= maxFrames; ++f) {
@@ -90,6 +91,7 @@ TEST_F(EffectTest, FragmentsFlyOnTheirTablesPathAndGo) {
         SCOPED_TRACE("effect " + std::to_string(c.effect));
         for (int fragment = 0; fragment < 4; ++fragment) {
             auto* bit = Place(new BreakSpr(c.effect, fragment));
+            engine::RefPtr<BreakSpr> keep(bit);
             EXPECT_EQ(bit->getResourceName(),
                       "break_" + std::to_string(c.effect) + "_" + std::to_string(fragment + 1) + ".png");
             ASSERT_TRUE(bit->path);

@@ -222,4 +222,18 @@ TEST_F(StageEffectTest, TheMascotIdlesInItsWindowMirroredAndWorriesWhenTheMovesR
     EXPECT_EQ(mascot->skeletonNode->getCurrent(0)->animationName(), "idle3");
 }
 
+TEST_F(StageEffectTest, ATreasureGoalCellCarriesTheLoopingMarkerOnItsLeavingEdge) {
+    Board* cell = Stage()->GetBoard(4, 0);
+    cell->SetTreasureGoal(true);
+    auto* marker = dynamic_cast<TreasureGoal*>(cell->treasureGoalSpr);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->getParent(), Stage()->goalOverlay);
+    EXPECT_EQ(marker->getAnchorPoint(), engine::Vec2(0.5f, 1.0f));
+    EXPECT_EQ(marker->getPosition(), engine::Vec2(35 * 4 + 17, 0));  // dropping down: the bottom edge
+    ASSERT_NE(marker->skeletonNode, nullptr);
+    EXPECT_EQ(marker->skeletonNode->getCurrent(0)->animationName(), "t_goal");
+    cell->SetTreasureGoal(false);
+    EXPECT_EQ(cell->treasureGoalSpr, nullptr);
+}
+
 }  // namespace

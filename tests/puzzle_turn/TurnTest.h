@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "play/FailPopup.h"
 #include "play/GameScene.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameManager.h"
@@ -66,5 +67,8 @@ protected:
 };
 
 std::string StateList(const std::vector<int>& types);
+
+// The fail kind the scene's fail popup shows; 0 while none is up.
+inline int FailPopupKind(GameScene* scene) { return scene->m_pFailPopup ? scene->m_pFailPopup->failKind : 0; }
 
 }  // namespace ptest

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "play/MissionPopup.h"
 #include "play/PlayPopups.h"
 #include "puzzle/Mission.h"
 #include "puzzle/PieceDef.h"
@@ -70,7 +71,7 @@ TEST_F(ControllerTest, AThreeStageLevelOpensOnItsLastStageAndSlidesBackOneAtATim
     EXPECT_EQ(gm()->stages[1]->getPositionX(), 320.0f);
     EXPECT_EQ(gm()->stages[2]->getPositionX(), 640.0f);
     EXPECT_EQ(gm()->stageContainer->getPosition(), gm()->stages[2]->GeMoveStagePos());
-    EXPECT_EQ(driver->scene()->missionPopupsShown, 0);
+    EXPECT_EQ(driver->scene()->m_pMissionPopup, nullptr);
 
     auto showing = [this](int i) {
         return gm()->stageContainer->getPosition() == gm()->stages[i]->GeMoveStagePos();
@@ -81,7 +82,7 @@ TEST_F(ControllerTest, AThreeStageLevelOpensOnItsLastStageAndSlidesBackOneAtATim
     ASSERT_TRUE(driver->RunUntil([&] { return showing(0); }, 200));
     EXPECT_NEAR(driver->frames, 90 + 42, 3);  // 0.2 s more, then 0.5 s of sliding
     Frames(2);
-    EXPECT_EQ(driver->scene()->missionPopupsShown, 1);
+    EXPECT_NE(driver->scene()->m_pMissionPopup, nullptr);
     EXPECT_EQ(gm()->shownStage, 0);
     EXPECT_TRUE(gm()->stages[0]->isVisible());
     EXPECT_FALSE(gm()->stages[1]->isVisible());
@@ -114,10 +115,10 @@ TEST_F(ControllerTest, AClearedStageHandsPlayToTheNextWithMovesAndScoreCarriedOv
     driver->Drag(At(2, 8), At(2, 7));
     ASSERT_TRUE(driver->RunUntil([this] { return gm()->turnStateType == GM_CLEAR; }, 600));
     EXPECT_EQ(gm()->GetPlayState(), 4);
-    EXPECT_EQ(driver->scene()->clearPopupsShown, 1);
+    EXPECT_NE(driver->scene()->m_pClearSpinePopup, nullptr);
     ASSERT_TRUE(driver->RunUntil([this] { return driver->Ended(); }, 150));
     EXPECT_TRUE(gm()->celebrated);
-    EXPECT_TRUE(driver->scene()->resultShown);
+    EXPECT_NE(driver->scene()->m_pResultPopup, nullptr);
     EXPECT_EQ(gm()->turnStateType, GM_NONE);
     EXPECT_EQ(gm()->remainAtClear, 11 - 2);
     EXPECT_EQ(gm()->levelScore, 200);  // a cleared level earns at least its first star
@@ -217,7 +218,7 @@ TEST_F(ControllerTest, AContinueAfterTheLastMoveAddsFiveMovesAndPlayGoesOn) {
     WaitForTurn();
     driver->Drag(At(2, 8), At(2, 7));
     ASSERT_TRUE(driver->RunUntil([this] { return driver->Ended(); }, 600));
-    ASSERT_EQ(driver->scene()->failPopupKind, 2);
+    ASSERT_EQ(FailPopupKind(driver->scene()), 2);
     bool warned = false;
     driver->afterFrame = [&] { warned = warned || HasChildNamed(gm(), "play/move_warn.png"); };
     driver->scene()->HideFailPopup(1);
@@ -236,7 +237,7 @@ TEST_F(ControllerTest, AContinueThatLeavesFiveOfTenMovesGivesNoWarning) {
     Start(OneStageLevel(RandomBoard(3, false), 5));
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(driver->PlayMove(2000));
     ASSERT_TRUE(driver->RunUntil([this] { return driver->Ended(); }, 2000));
-    ASSERT_EQ(driver->scene()->failPopupKind, 2);
+    ASSERT_EQ(FailPopupKind(driver->scene()), 2);
     int warnings = 0;
     driver->afterFrame = [&] { warnings += CountChildrenNamed(gm(), "play/move_warn.png"); };
     driver->scene()->HideFailPopup(1);
@@ -261,8 +262,8 @@ TEST_F(ControllerTest, GivingUpAfterAFailShowsTheGameOver) {
     Start(OneStageLevel(IsolatedPieces("2"), 8));
     ASSERT_TRUE(driver->RunUntil([this] { return driver->Ended(); }, 2000));
     driver->scene()->HideFailPopup(0);
-    EXPECT_TRUE(driver->scene()->gameOverShown);
-    EXPECT_EQ(driver->scene()->failPopupKind, 0);
+    EXPECT_NE(driver->scene()->m_pGameOverPopup, nullptr);
+    EXPECT_EQ(driver->scene()->m_pFailPopup, nullptr);
 }
 
 TEST_F(ControllerTest, ARestartReplacesTheControllerAndLeavesTheNewOneItsTables) {
@@ -304,7 +305,7 @@ TEST_F(ControllerTest, ATouchInTheBonusPhaseDoublesTheSpeedAndHidesTheTapPicture
     WaitForTurn();
     gm()->bonusStarted = true;
     gm()->tapSprite->setVisible(true);
-    tap(engine::Vec2(160.0f, 10.0f));
+    tap(engine::Vec2(160.0f, 240.0f));  // over the board, clear of the bottom bar
     EXPECT_FLOAT_EQ(puzzle::GetTimeScale(), 2.0f);
     EXPECT_FALSE(gm()->tapSprite->isVisible());
     puzzle::SetTimeScale(1.0f);

@@ -67,7 +67,7 @@ TEST_F(TurnMachineTest, TheLastMoveFailsTheLevelWithKindTwoEvenWithASwapLeft) {
     EXPECT_EQ(states.back(), GM_FAIL);
     EXPECT_EQ(std::count(states.begin(), states.end(), GM_DETECT_SWAP), 0);
     EXPECT_EQ(gm()->failKind, 2);
-    EXPECT_EQ(driver->scene()->failPopupKind, 2);
+    EXPECT_EQ(FailPopupKind(driver->scene()), 2);
     EXPECT_FALSE(stage()->possibleSwaps.empty());  // the list of the move before is still there
     EXPECT_EQ(gm()->usedMove, gm()->totalMove);
 }
@@ -216,9 +216,9 @@ TEST_F(TurnMachineTest, TheEndOfTheTurnTakesTheFirstTestThatHolds) {
         EXPECT_EQ(gm()->failKind, c.failKind);
         if (c.failKind == 3) {
             // The explosion opens the fail popup a second later.
-            EXPECT_EQ(driver->scene()->failPopupKind, 0);
+            EXPECT_EQ(FailPopupKind(driver->scene()), 0);
             Frames(62);
-            EXPECT_EQ(driver->scene()->failPopupKind, 3);
+            EXPECT_EQ(FailPopupKind(driver->scene()), 3);
         }
         driver.reset();
     }
@@ -267,7 +267,7 @@ TEST_F(TurnMachineTest, ABoardNoShuffleCanHelpFailsTheLevelWithKindOne) {
     ASSERT_TRUE(driver->RunUntil([this] { return driver->Ended(); }, 1200));
     EXPECT_EQ(gm()->turnStateType, GM_FAIL);
     EXPECT_EQ(gm()->failKind, 1);
-    EXPECT_EQ(driver->scene()->failPopupKind, 1);
+    EXPECT_EQ(FailPopupKind(driver->scene()), 1);
     EXPECT_EQ(gm()->GetPlayState(), 7);
     EXPECT_EQ(gm()->usedMove, 0);
 }

@@ -246,6 +246,22 @@ TEST_F(SkeletonTest, AListenerThatSetsAnAnimationReplacesTheQueue) {
     EXPECT_TRUE(node->getQueue(0).empty());
 }
 
+// A node with nothing left to play costs no update until it is given an animation again.
+TEST_F(SkeletonTest, ANodeWithNothingLeftToPlaySleepsUntilItIsGivenAnAnimation) {
+    Make(data);
+    EXPECT_FALSE(node->isUpdateScheduled());
+    node->setAnimation(0, "a", false);
+    EXPECT_TRUE(node->isUpdateScheduled());
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FALSE(node->isUpdateScheduled());
+    EXPECT_EQ(node->getCurrent(0)->animationName(), "a");  // still current, holding its pose
+    node->addAnimation(1, "loop", true, 0);
+    EXPECT_TRUE(node->isUpdateScheduled());
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_TRUE(node->isUpdateScheduled());  // a loop never ends
+    EXPECT_EQ(log, (std::vector<std::string>{"a@30", "loop@45", "loop@60", "loop@75", "loop@90"}));
+}
+
 TEST_F(SkeletonTest, TracksStandStillWhileTheNodeIsNotRunningAndFollowItsTimeScale) {
     Make(data);
     node->setAnimation(0, "a", false);
@@ -317,6 +333,14 @@ TEST_F(SkeletonTest, ThePoseFollowsTheKeyFramesOfTheCurrentEntries) {
     EXPECT_NEAR(end.scaleY, 9.0f, 1e-3);
     EXPECT_NEAR(end.rotation, 180.0f, 1e-3);
     EXPECT_NEAR(end.opacity, 0.0f, 1e-3);
+    // The picture's centre (10, 5) moves by the offset; its corners turn and scale about it.
+    engine::AffineTransform placed = node->getPoseTransform();
+    engine::Vec2 centre = placed.apply(engine::Vec2(10.0f, 5.0f));
+    EXPECT_NEAR(centre.x, 0.0f, 1e-3);
+    EXPECT_NEAR(centre.y, 5.0f, 1e-3);
+    engine::Vec2 right = placed.apply(engine::Vec2(20.0f, 5.0f));  // mirrored, then half a turn
+    EXPECT_NEAR(right.x, 10.0f, 1e-3);
+    EXPECT_NEAR(right.y, 5.0f, 1e-3);
 }
 
 struct LoadCase {

@@ -63,11 +63,16 @@ void MemEnv::overlayAssets(const std::string& realFolder) {
 
 std::string MemEnv::OverlayPath(const std::string& path) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (overlay_.empty()) return "";
+    if (overlay_.empty() || hidden_.count(path)) return "";
     if (path.size() <= assetRoot_.size() + 1 || path.compare(0, assetRoot_.size(), assetRoot_) != 0 ||
         path[assetRoot_.size()] != '/')
         return "";
     return overlay_ + path.substr(assetRoot_.size());
+}
+
+void MemEnv::hideOverlayFile(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hidden_.insert(path);
 }
 
 void MemEnv::putFile(const std::string& path, const std::string& bytes) {

@@ -32,6 +32,8 @@ public:
     // Reads under assetRoot() that memory cannot answer go to `realFolder` (absolute or relative to
     // the working directory); "" turns the overlay off.
     void overlayAssets(const std::string& realFolder);
+    // The overlay's file at `path` (under assetRoot()) reads as missing, as if it were not packaged.
+    void hideOverlayFile(const std::string& path);
 
     // Test access to the in-memory files (the overlay is not consulted).
     void putFile(const std::string& path, const std::string& bytes);
@@ -80,6 +82,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<std::string>> files_;
     std::set<std::string> dirs_;
     std::string overlay_;
+    std::set<std::string> hidden_;  // overlay files that read as missing
     std::vector<std::string> errors_;
     ManualClock clock_;
     std::atomic<uint32_t> seed_{5489};

@@ -9,6 +9,7 @@
 #include "engine/core/View.h"
 #include "engine/os/Env.h"
 #include "play/GameScene.h"
+#include "play/ResultPopup.h"
 #include "puzzle/Board.h"
 #include "puzzle/BoardPanel.h"
 #include "puzzle/GamePiece.h"
@@ -73,8 +74,12 @@ PlayDriver::PlayDriver(engine::Node* host, const LevelScript& level) {
     if (!scene_->controller) scene_->ClickReset();
 }
 
+PlayDriver::PlayDriver(GameScene* running) : scene_(running), ownsScene_(false) {
+    Board::s_bRryRightFirst = true;
+}
+
 PlayDriver::~PlayDriver() {
-    if (scene_) scene_->removeFromParentAndCleanup(true);
+    if (scene_ && ownsScene_) scene_->removeFromParentAndCleanup(true);
 }
 
 GameManager* PlayDriver::controller() const { return scene_->controller; }
@@ -154,7 +159,7 @@ PlayResult PlayDriver::Play(int maxFrames) {
     PlayResult result;
     GameManager* gm = controller();
     result.ended = Ended();
-    result.cleared = scene_->resultShown;
+    result.cleared = scene_->m_pResultPopup != nullptr;
     result.failKind = gm ? gm->failKind : 0;
     result.usedMove = gm ? gm->usedMove : 0;
     result.totalMove = gm ? gm->totalMove : 0;
@@ -193,6 +198,7 @@ uint64_t PlayDriver::Signature() const {
 // ---- HeadlessEngine ------------------------------------------------------------------------------
 
 HeadlessEngine::HeadlessEngine() : env_(std::make_unique<MemEnv>()) {
+    env_->overlayAssets(TOV_ASSET_DIR);
     engine::setEnv(env_.get());
     clockListener_ = addTickListener([this, elapsed = 0.0, micros = int64_t(0)](double dt) mutable {
         elapsed += dt;

@@ -66,6 +66,8 @@ class PlayDriver {
 public:
     // Puts a play scene for the level on host (a running node); the controller starts at once.
     PlayDriver(engine::Node* host, const LevelScript& level);
+    // Plays on a play scene that already runs (one a scene change made); the scene stays.
+    explicit PlayDriver(GameScene* running);
     ~PlayDriver();
     PlayDriver(const PlayDriver&) = delete;
     PlayDriver& operator=(const PlayDriver&) = delete;
@@ -105,11 +107,12 @@ public:
 
 private:
     GameScene* scene_ = nullptr;
+    bool ownsScene_ = true;
     Stepper step_;
 };
 
-// An engine to play on outside GoogleTest (benchmarks, tools): its own in-memory Env, the
-// design-resolution view and a running blank scene, torn down with the object.
+// An engine to play on outside GoogleTest (benchmarks, tools): its own in-memory Env reading the
+// packaged assets, the design-resolution view and a running blank scene, torn down with the object.
 class HeadlessEngine {
 public:
     HeadlessEngine();

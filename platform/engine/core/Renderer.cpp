@@ -55,6 +55,10 @@ const Renderer::Clip* Renderer::getClip(int index) const {
     return index >= 0 && size_t(index) < clips_.size() ? &clips_[size_t(index)].clip : nullptr;
 }
 
+int Renderer::getClipParent(int index) const {
+    return index >= 0 && size_t(index) < clips_.size() ? clips_[size_t(index)].parent : -1;
+}
+
 void Renderer::setScissor(const Rect& rectInPoints) {
     scissor_ = rectInPoints;
     scissorOn_ = true;

@@ -77,6 +77,8 @@ public:
     bool isPointDrawn(const Node* node, const Vec2& worldPoint) const;
     bool isPointDrawn(const DrawEntry& entry, const Vec2& worldPoint) const;
     const Clip* getClip(int index) const;
+    // The clip in force around clip `index` (-1 for none).
+    int getClipParent(int index) const;
 
 private:
     struct ClipRecord {

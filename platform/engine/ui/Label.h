@@ -55,6 +55,13 @@ public:
     // Code points.
     int getStringLength() const { return int(codepoints_.size()); }
     int getStringNumLines() const { return int(lines_.size()); }
+    // The code points of the text (each as its bytes) and, per line, their indexes (blanks and
+    // the line's break included), as laid out.
+    const std::vector<std::string>& getCodepoints() const { return codepoints_; }
+    const std::vector<std::vector<int>>& getLines() const { return lines_; }
+    int getCharMapStart() const { return startChar_; }
+    // Pixels.
+    Size getCharMapCellSize() const { return Size(cellWidthPx_, cellHeightPx_); }
 
     // The TrueType file or the system family; a name that names a present font file makes a
     // system label TrueType and the other way round (the button title relies on it).

@@ -6,10 +6,6 @@
 
 namespace engine {
 
-const BlendFunc BlendFunc::ALPHA_PREMULTIPLIED{1, 0x0303};
-const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{0x0302, 0x0303};
-const BlendFunc BlendFunc::ADDITIVE{0x0302, 1};
-
 LayerColor::LayerColor() : blend_(BlendFunc::ALPHA_NON_PREMULTIPLIED) {}
 
 LayerColor* LayerColor::create() { return create(Color4B(0, 0, 0, 0)); }

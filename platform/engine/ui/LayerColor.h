@@ -7,19 +7,10 @@
 #include <cstdint>
 
 #include "engine/core/Layer.h"
+#include "engine/ui/BlendFunc.h"
 #include "engine/ui/ShaderProgram.h"
 
 namespace engine {
-
-struct BlendFunc {
-    uint32_t src;
-    uint32_t dst;
-    bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
-
-    static const BlendFunc ALPHA_PREMULTIPLIED;      // one, one minus source alpha
-    static const BlendFunc ALPHA_NON_PREMULTIPLIED;  // source alpha, one minus source alpha
-    static const BlendFunc ADDITIVE;                 // source alpha, one
-};
 
 class LayerColor : public Layer, public ProgramStateHolder {
 public:

@@ -53,9 +53,9 @@ void ParticleSystemQuad::onEnter() {
 }
 
 void ParticleSystemQuad::update(float dt) {
-    if (!active_ || duration_ < 0) return;
-    elapsed_ += dt;
-    if (elapsed_ + 1e-6 >= duration_) active_ = false;
+    if (!active_) return;
+    elapsed_ += dt;  // forever systems too: the back end paints their particles by this time
+    if (duration_ >= 0 && elapsed_ + 1e-6 >= duration_) active_ = false;
 }
 
 std::string ParticleSystemQuad::getDescription() const {

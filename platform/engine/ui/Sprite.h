@@ -8,13 +8,15 @@
 // creators return null instead. Every miss is noted in the asset log.
 //
 // A texture rectangle may exceed the texture; with repeat wrapping the image then tiles over it
-// (isTiled). Nothing is drawn: the draw hook logs the program state's uniforms (ShaderProgram.h).
+// (isTiled). The draw hook logs the program state's uniforms (ShaderProgram.h); the raster back end
+// paints the pixels from the draw list.
 //
 // Main thread only.
 #include <string>
 
 #include "engine/core/Node.h"
 #include "engine/core/RefPtr.h"
+#include "engine/ui/BlendFunc.h"
 #include "engine/ui/ShaderProgram.h"
 #include "engine/ui/SpriteFrame.h"
 #include "engine/ui/Texture2D.h"
@@ -76,6 +78,10 @@ public:
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
+    // Default: premultiplied alpha over what lies below.
+    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+    const BlendFunc& getBlendFunc() const { return blend_; }
+
     // The file or frame name it was made from or last given ("" for an empty sprite).
     const std::string& getResourceName() const { return resourceName_; }
     bool isPlaceholder() const { return placeholder_; }
@@ -98,6 +104,7 @@ private:
     bool placeholder_ = false;
     bool flippedX_ = false;
     bool flippedY_ = false;
+    BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
 };
 
 }  // namespace engine

@@ -24,6 +24,11 @@ public:
     // The sheet's name for the frame ("" for frames made directly).
     const std::string& getName() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
+    // The picture lies in the texture turned a quarter turn clockwise: its w × h pixels fill the
+    // h × w region at the rectangle's origin, its top row being that region's right column. The
+    // rectangle and sizes stay those of the upright picture.
+    void setRotated(bool rotated) { rotated_ = rotated; }
+    bool isRotated() const { return rotated_; }
 
 private:
     SpriteFrame() = default;
@@ -31,6 +36,7 @@ private:
     Rect rect_;
     Size originalSize_;
     std::string name_;
+    bool rotated_ = false;
 };
 
 }  // namespace engine

@@ -106,6 +106,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         const Rect rect(float(r[0]) * k, float(r[1]) * k, float(r[2]) * k, float(r[3]) * k);
         SpriteFrame* frame = SpriteFrame::createWithTexture(texture, rect, original);
         frame->setName(kv.first);
+        auto rot = f.find("rotated");
+        frame->setRotated(rot != f.end() && rot->second.asBool());
         addSpriteFrame(frame, kv.first);
         owner_[kv.first] = full;
     }

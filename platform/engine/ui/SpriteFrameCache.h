@@ -2,7 +2,9 @@
 // SpriteFrameCache: sprite frames by name, loaded from sheets.
 //
 // A sheet is a property list of our own format, in pixels:
-//   "frames": { name: { "frame": "{{x,y},{w,h}}", "sourceSize": "{w,h}" }, ... }
+//   "frames": { name: { "frame": "{{x,y},{w,h}}", "sourceSize": "{w,h}", "rotated": bool }, ... }
+//   ("rotated", optional: the frame's pixels lie in the sheet a quarter turn clockwise; see
+//   SpriteFrame)
 //   "textureFileName" (at the top or under "metadata"): the image, relative to the sheet; without
 //   it, the sheet's path with its extension replaced by ".png".
 // A missing or broken sheet adds nothing and is noted in the asset log (so is each unreadable
