@@ -8,5 +8,8 @@ namespace timecaps {
 constexpr float kConsentAnswerSeconds = 10.0f;
 // The quit waits this long for the saves to reach the disk, then ends anyway (one error line).
 constexpr float kQuitSaveWaitSeconds = 5.0f;
+// A cloud sign-in, read or save that has not answered by then has failed: its message shows, the
+// settings popup is free again, and its late answer is ignored.
+constexpr float kCloudAnswerSeconds = 30.0f;
 
 }  // namespace timecaps

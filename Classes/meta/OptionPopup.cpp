@@ -245,7 +245,13 @@ void OptionPopup::ClickCloud(engine::Ref* sender, bool save) {
     if (ZoScene::s_bChangeScene || m_bBusy) return;
     ClickSound(sender);
     CloudPopup::s_bCloudSave = save;
-    if (!SdkBoxMgr::s_pSdkBoxMgr) return;
+    SdkBoxMgr* services = SdkBoxMgr::s_pSdkBoxMgr;
+    if (!services) return;
+    m_bBusy = true;
+    m_pScene->ShowLoadingImg();
+    // Both directions read the cloud copy first, so the confirmation can show its level.
+    m_pScene->StartCloudWait(false);
+    if (!services->IsSign()) m_iSignRequest = save ? 1 : 2;
 }
 
 void OptionPopup::GoogleSign(bool signedIn) {
