@@ -15,6 +15,7 @@
 #include "frame/ZoSound.h"
 #include "meta/MapScene.h"
 #include "meta/OptionPopup.h"
+#include "meta/PopupParts.h"
 #include "services/SdkBoxMgr.h"
 
 bool CloudPopup::s_bCloudSave = true;
@@ -80,11 +81,8 @@ CloudPopup::CloudPopup(MapScene* scene) : m_pScene(scene) {
     message->setPosition(size.width * 0.5f, size.height - 15.0f);
     bg->addChild(message);
 
-    ScaleBtn2* close = ScaleBtn2::create(
-        nullptr, "popup/btn_x.png", [this](Ref* s) { ClickClose(s); }, true, 16.0f);
-    close->setName("close");
-    close->setPosition(size.width - 5.0f, size.height - 5.0f);
-    bg->addChild(close);
+    popupparts::AddCloseBtn(
+        bg, [this](Ref* s) { ClickClose(s); }, 16.0f);
 
     Node* device = CreateLevelSprite(g_pDataMgr ? g_pDataMgr->unlockLevel : 0, kTextDevice);
     device->setName("device_level");

@@ -18,6 +18,7 @@
 #include "frame/ZoScene.h"
 #include "frame/ZoSound.h"
 #include "meta/DailyGold.h"
+#include "meta/PopupParts.h"
 
 DailyPopup::DailyPopup(ZoScene* scene) : m_pScene(scene) {
     using namespace engine;
@@ -29,23 +30,9 @@ DailyPopup::DailyPopup(ZoScene* scene) : m_pScene(scene) {
     addChild(m_pBg);
     const Size size = m_pBg->getContentSize();
 
-    Scale9Sprite* panel = Scale9Sprite::create("popup/9bg_default.png");
-    panel->setCapInsets(Rect(19.0f, 19.0f, 2.0f, 2.0f));
-    panel->setPreferredSize(Size(250.0f, 304.0f));
-    panel->setPosition(size.width * 0.5f, size.height * 0.5f);
-    m_pBg->addChild(panel);
+    popupparts::AddDefaultPanel(m_pBg, Size(250.0f, 304.0f));
 
-    m_pGoldBg = Sprite::create("map/bg_gold.png");
-    m_pGoldBg->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
-    m_pGoldBg->setPosition(10.0f, size.height + 5.0f);
-    m_pBg->addChild(m_pGoldBg);
-    m_pGoldLabel = ZoScene::sCreateLevelLabel(
-        g_pDataMgr ? g_pDataMgr->ConvertMoneyString(g_pDataMgr->GetGold()) : "", 16.0f);
-    m_pGoldLabel->setAnchorPoint(Vec2(1.0f, 0.5f));
-    m_pGoldLabel->setPosition(102.0f, 19.0f);
-    m_pGoldLabel->enableShadow(Color4B(0, 0, 0, 255), Size(1.0f, -1.0f), 2);
-    m_pGoldLabel->setTextColor(Color4B(255, 220, 60, 255));
-    m_pGoldBg->addChild(m_pGoldLabel);
+    m_pGoldBg = popupparts::AddGoldCounter(m_pBg, Vec2(10.0f, size.height + 5.0f), &m_pGoldLabel);
 
     Label* title = ZoScene::sCreateLabel(g_pDataMgr ? g_pDataMgr->GetLongString(31) : "", 14.0f,
                                          Size(240.0f, 54.0f), TextHAlignment::CENTER, TextVAlignment::CENTER);

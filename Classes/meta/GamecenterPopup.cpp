@@ -12,6 +12,7 @@
 #include "frame/ZoScene.h"
 #include "frame/ZoSound.h"
 #include "meta/MapScene.h"
+#include "meta/PopupParts.h"
 #include "services/SdkBoxMgr.h"
 
 namespace {
@@ -47,17 +48,10 @@ GamecenterPopup::GamecenterPopup(MapScene* scene) : m_pScene(scene) {
     Sprite* bg = Sprite::create("popup/bg_popup_s.png");
     addChild(bg);
     const Size size = bg->getContentSize();
-    Scale9Sprite* panel = Scale9Sprite::create("popup/9bg_default.png");
-    panel->setCapInsets(Rect(19.0f, 19.0f, 2.0f, 2.0f));
-    panel->setPreferredSize(Size(250.0f, 183.0f));
-    panel->setPosition(size.width * 0.5f, size.height * 0.5f);
-    bg->addChild(panel);
+    popupparts::AddDefaultPanel(bg, Size(250.0f, 183.0f));
 
-    ScaleBtn2* close = ScaleBtn2::create(
-        nullptr, "popup/btn_x.png", [this](Ref* s) { ClickClose(s); }, true, 24.0f);
-    close->setName("close");
-    close->setPosition(size.width - 5.0f, size.height - 5.0f);
-    bg->addChild(close);
+    popupparts::AddCloseBtn(
+        bg, [this](Ref* s) { ClickClose(s); }, 24.0f);
 
     m_pSignBtn = ScaleBtn2::create(
         Text(kTextSignIn), "popup/btn_exit.png", [this](Ref* s) { ClickSign(s); }, true, 16.0f);
@@ -87,12 +81,8 @@ ScaleBtn2* GamecenterPopup::CreateBtn(const std::string& icon, const std::functi
     mark->setPosition(25.0f, middle);
     button->addChild(mark);
     button->setPosition(x, y);
-    Label* label =
-        ZoScene::sCreateLabel(Text(textId), sButtonFontSize(g_pDataMgr ? g_pDataMgr->language : 0));
-    label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    Label* label = popupparts::CreateCaption(textId, sButtonFontSize(g_pDataMgr ? g_pDataMgr->language : 0));
     label->setPosition(106.0f, middle);
-    label->setTextColor(Color4B(255, 239, 182, 255));
-    label->enableOutline(Color4B(113, 92, 19, 255), 1);
     button->addChild(label);
     return button;
 }

@@ -16,6 +16,7 @@
 #include "frame/TextFormat.h"
 #include "frame/ZoScene.h"
 #include "frame/ZoSound.h"
+#include "meta/PopupParts.h"
 #include "services/SdkBoxMgr.h"
 
 namespace {
@@ -43,11 +44,7 @@ MessagePopup::MessagePopup(ZoScene* scene) : m_pScene(scene) {
     addChild(m_pBg);
     const Size size = m_pBg->getContentSize();
 
-    Scale9Sprite* panel = Scale9Sprite::create("popup/9bg_default.png");
-    panel->setCapInsets(Rect(19.0f, 19.0f, 2.0f, 2.0f));
-    panel->setPreferredSize(Size(250.0f, 183.0f));
-    panel->setPosition(size.width * 0.5f, size.height * 0.5f);
-    m_pBg->addChild(panel);
+    popupparts::AddDefaultPanel(m_pBg, Size(250.0f, 183.0f));
 
     Scale9Sprite* titleBar = Scale9Sprite::create("popup/title_bg.png");
     titleBar->setCapInsets(Rect(7.0f, 12.0f, 2.0f, 2.0f));

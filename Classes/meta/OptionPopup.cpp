@@ -16,6 +16,7 @@
 #include "host/HostBridge.h"
 #include "meta/CloudPopup.h"
 #include "meta/MapScene.h"
+#include "meta/PopupParts.h"
 #include "services/SdkBoxMgr.h"
 
 namespace {
@@ -27,23 +28,12 @@ constexpr int kTextCloudLoad = 33;
 constexpr int kTextMail = 35;
 constexpr int kLanguageKorean = 10;
 
-const engine::Color4B kButtonText(255, 239, 182, 255);
-const engine::Color4B kButtonOutline(113, 92, 19, 255);
-
 void ClickSound(engine::Ref* sender) {
     if (sender && g_pSound) g_pSound->PlayList(SOUND_BUTTON_CLICK);
 }
 
 engine::Vec2 Centre(const engine::Node* node) {
     return engine::Vec2(node->getContentSize().width * 0.5f, node->getContentSize().height * 0.5f);
-}
-
-engine::Label* ButtonLabel(int textId, float size) {
-    engine::Label* label = ZoScene::sCreateLabel(g_pDataMgr ? g_pDataMgr->GetShortString(textId) : "", size);
-    label->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
-    label->setTextColor(kButtonText);
-    label->enableOutline(kButtonOutline, 1);
-    return label;
 }
 
 int Language() { return g_pDataMgr ? g_pDataMgr->language : 0; }
@@ -72,7 +62,7 @@ ScaleBtn2* OptionPopup::sCreateWideBtn(const std::string& icon,
     engine::Sprite* mark = engine::Sprite::create(icon);
     mark->setPosition(iconX, middle);
     button->addChild(mark);
-    engine::Label* label = ButtonLabel(textId, fontSize);
+    engine::Label* label = popupparts::CreateCaption(textId, fontSize);
     label->setPosition(textX, middle);
     button->addChild(label);
     return button;
@@ -85,18 +75,10 @@ OptionPopup::OptionPopup(MapScene* scene) : m_pScene(scene) {
 
     Sprite* bg = Sprite::create("popup/bg_popup_b2.png");
     addChild(bg);
-    const Size size = bg->getContentSize();
-    Scale9Sprite* panel = Scale9Sprite::create("popup/9bg_default.png");
-    panel->setCapInsets(Rect(19.0f, 19.0f, 2.0f, 2.0f));
-    panel->setPreferredSize(Size(250.0f, 363.0f));
-    panel->setPosition(size.width * 0.5f, size.height * 0.5f);
-    bg->addChild(panel);
+    popupparts::AddDefaultPanel(bg, Size(250.0f, 363.0f));
 
-    ScaleBtn2* close = ScaleBtn2::create(
-        nullptr, "popup/btn_x.png", [this](Ref* s) { ClickClose(s); }, true, 24.0f);
-    close->setName("close");
-    close->setPosition(size.width - 5.0f, size.height - 5.0f);
-    bg->addChild(close);
+    popupparts::AddCloseBtn(
+        bg, [this](Ref* s) { ClickClose(s); }, 24.0f);
 
     m_pBgmToggle =
         MakeToggle("popup/bgm_on.png", "popup/bgm_off.png", Vec2(90.0f, 351.0f), &OptionPopup::ClickBgm);
@@ -124,8 +106,8 @@ OptionPopup::OptionPopup(MapScene* scene) : m_pScene(scene) {
     ScaleBtn2* terms = ScaleBtn2::create(
         nullptr, "popup/btn_exit.png", [this](Ref* s) { ClickWithdraw(s); }, true, 24.0f);
     terms->setName("terms");
-    Label* termsLabel =
-        ButtonLabel(g_pDataMgr && g_pDataMgr->IsEuCitien() ? kTextWithdraw : kTextTerms, fontSize);
+    Label* termsLabel = popupparts::CreateCaption(
+        g_pDataMgr && g_pDataMgr->IsEuCitien() ? kTextWithdraw : kTextTerms, fontSize);
     termsLabel->setPosition(Centre(terms));
     terms->addChild(termsLabel);
     terms->setPosition(140.0f, 231.0f);

@@ -11,6 +11,7 @@
 #include "frame/ScreenGlobals.h"
 #include "frame/ZoScene.h"
 #include "frame/ZoSound.h"
+#include "meta/PopupParts.h"
 
 namespace {
 
@@ -37,23 +38,10 @@ ShopPopup::ShopPopup(ZoScene* scene) : m_pScene(scene) {
     inner->setPosition(size.width * 0.5f, size.height - 15.0f);
     m_pBg->addChild(inner);
 
-    m_pGoldBg = Sprite::create("map/bg_gold.png");
-    m_pGoldBg->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
-    m_pGoldBg->setPosition(10.0f, size.height + 3.0f);
-    m_pBg->addChild(m_pGoldBg);
-    m_pGoldLabel = ZoScene::sCreateLevelLabel(
-        g_pDataMgr ? g_pDataMgr->ConvertMoneyString(g_pDataMgr->GetGold()) : "", 16.0f);
-    m_pGoldLabel->setAnchorPoint(Vec2(1.0f, 0.5f));
-    m_pGoldLabel->setPosition(102.0f, 19.0f);
-    m_pGoldLabel->enableShadow(Color4B(0, 0, 0, 255), Size(1.0f, -1.0f), 2);
-    m_pGoldLabel->setTextColor(Color4B(255, 220, 60, 255));
-    m_pGoldBg->addChild(m_pGoldLabel);
+    m_pGoldBg = popupparts::AddGoldCounter(m_pBg, Vec2(10.0f, size.height + 3.0f), &m_pGoldLabel);
 
-    ScaleBtn2* close = ScaleBtn2::create(
-        nullptr, "popup/btn_x.png", [this](Ref* s) { ClickClose(s); }, true, 16.0f);
-    close->setName("close");
-    close->setPosition(size.width - 5.0f, size.height - 5.0f);
-    m_pBg->addChild(close);
+    popupparts::AddCloseBtn(
+        m_pBg, [this](Ref* s) { ClickClose(s); }, 16.0f);
 
     m_pRewardBar = Scale9Sprite::create("popup/shop_node.png");
     m_pRewardBar->setCapInsets(Rect(8.0f, 8.0f, 2.0f, 2.0f));
