@@ -9,7 +9,6 @@
 #include "data/DataMgr.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/Scheduler.h"
 #include "frame/ScaleBtn2.h"
 #include "frame/ZoScene.h"
 #include "meta/DailyBtn.h"
@@ -19,13 +18,13 @@
 #include "meta/MapScene.h"
 #include "meta/MapView.h"
 #include "meta/QuitPopup.h"
+#include "play/FailPopup.h"
+#include "play/GameOverPopup.h"
 #include "play/GameScene.h"
-#include "play/PieceSprManager.h"
 #include "play/PlayPopups.h"
 #include "play/ResultPopup.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameManager.h"
-#include "puzzle/GamePiece.h"
 #include "puzzle/GameStage.h"
 #include "puzzle/GameStates.h"
 #include "puzzle/PuzzleTypes.h"
@@ -120,8 +119,8 @@ std::string SceneName(int type) {
     }
 }
 
-void DesktopScript::Tap(const char* nodeName, ZoScene* scene) {
-    if (engine::Node* node = FindByName(scene, nodeName)) TapAt(WorldCentre(node));
+void DesktopScript::Tap(const char* nodeName, engine::Node* root) {
+    if (engine::Node* node = FindByName(root, nodeName)) TapAt(WorldCentre(node));
 }
 
 void DesktopScript::Step(double dt) {
@@ -132,6 +131,11 @@ void DesktopScript::Step(double dt) {
         m_bTapped = m_bQuitting = m_bReported = false;
     }
     if (!scene || ZoScene::s_bChangeScene || m_bTapped) return;
+    // A full-screen ad holds the screen with input off: a person waits until it has closed.
+    if (!Dispatcher()->isEnabled()) {
+        m_fStill = 0.0;
+        return;
+    }
     m_fStill += dt;
     if (m_fStill < kStillSeconds) return;
 
@@ -169,6 +173,7 @@ void DesktopScript::StepMap(MapScene* map) {
     }
     if (StepDaily(map)) return;
     if (m_iPlayed >= m_iLevels) {
+        if (!WatchVideos(map)) return;
         if (!m_bQuitting) {
             Tap("exit", map);
             m_bQuitting = true;
@@ -227,6 +232,23 @@ bool DesktopScript::StepDaily(MapScene* map) {
             m_fStill = 0.0;
             return true;
     }
+}
+
+bool DesktopScript::WatchVideos(MapScene* map) {
+    if (m_iWatched >= m_iVideos) return true;
+    if (!m_bVideoTapped) {
+        Tap("video", map);
+        m_bVideoTapped = true;
+        m_fStill = 0.0;
+        return false;
+    }
+    // The video has closed, its loading image gone and its coins landed (or it was not ready).
+    if (map->m_pBezierCoin || m_fStill < kStillSeconds) return false;
+    ++m_iWatched;
+    m_bVideoTapped = false;
+    std::printf("video %d: gold %d\n", m_iWatched, g_pDataMgr ? g_pDataMgr->GetGold() : 0);
+    std::fflush(stdout);
+    return false;
 }
 
 bool DesktopScript::ScrollToCurrentLevel(MapScene* map) {
@@ -290,14 +312,21 @@ void DesktopScript::StepPlay(GameScene* play) {
                     cleared ? "cleared" : "failed", gm->levelScore, gm->GetStarCount(), gm->usedMove,
                     gm->totalMove);
         std::fflush(stdout);
+        m_fStill = 0.0;
     }
+    // Each popup is tapped once it has stood still for a moment, as a person would.
+    if (m_fStill < kStillSeconds + kPopupSeconds) return;
     if (cleared) {
-        // The result popup recorded and saved the clear; its map button opens once the show ends.
+        // The result popup has recorded and saved the clear; its map button opens the map.
         if (result->busy) return;
-        result->ClickClose(nullptr);
-        m_bTapped = true;
+        Tap("map", result);
+    } else if (play->m_pFailPopup && play->m_pFailPopup->isVisible()) {
+        if (play->m_pFailPopup->busy) return;
+        Tap("close", play->m_pFailPopup);  // no continue: the game-over popup follows
+    } else if (play->m_pGameOverPopup && play->m_pGameOverPopup->isVisible()) {
+        Tap("close", play->m_pGameOverPopup);  // to the map
+    } else {
         return;
     }
-    play->ChangeShadowScene(SCENE_MAP, 0);
-    m_bTapped = true;
+    m_fStill = kStillSeconds;
 }

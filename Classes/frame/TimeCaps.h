@@ -12,4 +12,11 @@ constexpr float kQuitSaveWaitSeconds = 5.0f;
 // settings popup is free again, and its late answer is ignored.
 constexpr float kCloudAnswerSeconds = 30.0f;
 
+// A full-screen ad whose close never comes is closed this long after its show.
+constexpr float kAdCloseSeconds = 120.0f;
+// A sign-in screen that never answers counts as signed out after this long.
+constexpr float kSignInSeconds = 30.0f;
+// A cloud save or read that never answers fails after this long.
+constexpr float kCloudSeconds = 30.0f;
+
 }  // namespace timecaps

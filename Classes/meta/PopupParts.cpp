@@ -31,8 +31,8 @@ engine::Sprite* AddGoldCounter(engine::Node* bg, const engine::Vec2& at, engine:
     counter->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     counter->setPosition(at);
     bg->addChild(counter);
-    Label* gold =
-        ZoScene::sCreateLevelLabel(g_pDataMgr ? g_pDataMgr->ConvertMoneyString(g_pDataMgr->GetGold()) : "", 16.0f);
+    Label* gold = ZoScene::sCreateLevelLabel(
+        g_pDataMgr ? g_pDataMgr->ConvertMoneyString(g_pDataMgr->GetGold()) : "", 16.0f);
     gold->setAnchorPoint(Vec2(1.0f, 0.5f));
     gold->setPosition(102.0f, 19.0f);
     gold->enableShadow(Color4B(0, 0, 0, 255), Size(1.0f, -1.0f), 2);

@@ -15,6 +15,7 @@
 #include "puzzle/PieceKinds.h"
 #include "puzzle/PuzzleEngine.h"
 #include "puzzle/PuzzleLinks.h"
+#include "skeleton/SkeletonNode.h"
 
 namespace {
 
@@ -260,6 +261,9 @@ void GameStage::AnimationBombDanger(TimeBombSpr* view) {
     warning->SetTimeBombTime(view->countdown);
     engine::Vec2 at = view->getPosition();
     warning->setPosition(at.x, at.y);
+    // The copy's picture pulses inside the copy's own pulse.
+    if (warning->skeletonNode)
+        puzzle::RunPulse(warning->skeletonNode, kWarningPeak, kWarningRise, kWarningHold, nullptr);
     puzzle::RunPulse(warning, kWarningPeak, kWarningRise, kWarningHold, [this, warning]() {
         EndAnimationBombDanger();
         puzzle::RemoveFromParent(warning);

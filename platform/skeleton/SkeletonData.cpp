@@ -154,6 +154,11 @@ SkeletonData* SkeletonJsonReader::readSkeletonData(const std::string& text, cons
         data->width_ = std::max(0.0f, Number((*size)[0], 0)) * scale;
         data->height_ = std::max(0.0f, Number((*size)[1], 0)) * scale;
     }
+    auto anchor = doc.find("anchor");
+    if (anchor != doc.end() && anchor->is_array() && anchor->size() == 2) {
+        data->anchorX_ = std::clamp(Number((*anchor)[0], 0.5f), 0.0f, 1.0f);
+        data->anchorY_ = std::clamp(Number((*anchor)[1], 0.5f), 0.0f, 1.0f);
+    }
 
     data->skins_.push_back({"default", ""});
     auto skins = doc.find("skins");

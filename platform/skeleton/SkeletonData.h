@@ -3,12 +3,14 @@
 // loader on the atlas, a reader with a scale, and the description read from the ".json" file.
 //
 // The description file is our own text format:
-//   { "format": "zo-skeleton", "version": 1, "size": [w, h],
+//   { "format": "zo-skeleton", "version": 1, "size": [w, h], "anchor": [ax, ay],
 //     "skins": ["n_red", {"name": "rb", "picture": "piece/rb.png"}, ...],
 //     "animations": { "jelly": { "duration": 0.5,
 //                                "events": [ { "time": 0.2, "name": "land" } ],
 //                                "keys": [ { "time": 0, "scale": 1 }, { "time": 0.25, "sy": 0.8 } ] } } }
-// "size" (points at scale 1) and every "picture", "events" and "keys" are optional. The skin
+// "size" (points at scale 1), "anchor" (the point of that rectangle at the skeleton's root, from
+// (0, 0) bottom left to (1, 1) top right; the middle by default) and every "picture", "events" and
+// "keys" are optional. The skin
 // "default" always exists. A key frame sets the root's offset ("x", "y", points at scale 1), scale
 // ("scale", or "sx"/"sy"), rotation (degrees, clockwise) and opacity (0 to 1) at its time; fields a
 // key leaves out keep the previous key's values, and the pose between keys is linear.
@@ -67,6 +69,9 @@ public:
     // Points, already scaled.
     float getWidth() const { return width_; }
     float getHeight() const { return height_; }
+    // The root's place in the size rectangle, normalised.
+    float getAnchorX() const { return anchorX_; }
+    float getAnchorY() const { return anchorY_; }
 
     // Null when the description has none of that name.
     const SkinData* findSkin(const std::string& name) const;
@@ -84,6 +89,8 @@ private:
     float scale_ = 1;
     float width_ = 0;
     float height_ = 0;
+    float anchorX_ = 0.5f;
+    float anchorY_ = 0.5f;
     std::vector<SkinData> skins_;
     std::vector<AnimationData> animations_;
 };

@@ -32,7 +32,7 @@ bool SkeletonNode::init() {
     if (!Node::init()) return false;
     tracks_.reserve(kMaxTracks);  // listeners may open tracks while one advances
     if (data_) setContentSize(engine::Size(data_->getWidth(), data_->getHeight()));
-    setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    setAnchorPoint(data_ ? engine::Vec2(data_->getAnchorX(), data_->getAnchorY()) : engine::Vec2(0.5f, 0.5f));
     return true;
 }
 

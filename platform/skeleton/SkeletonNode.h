@@ -28,8 +28,8 @@
 //
 // The drawn look: the current skin's picture under the root pose of the current entries' key frames
 // (getPose: offsets and rotations add up over the tracks, scales and opacity multiply; the mirror
-// negates the x scale and offset). The content size is the description's size, centred on the
-// node's position.
+// negates the x scale and offset). The content size is the description's size, placed by its
+// anchor (the middle unless the description says) on the node's position.
 //
 // TrackEntry pointers stay valid until the update after their entry was replaced or dropped, and
 // never past the node. Main thread only.

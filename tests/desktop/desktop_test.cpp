@@ -320,4 +320,44 @@ TEST(DesktopHost, TwoHostsOnOneFolderKilledAtRandomMomentsLeaveWholeFiles) {
     }
 }
 
+// The gold of the progress file on disk, or -1 when it cannot be read.
+int GoldOnDisk(const std::string& dir) {
+    std::string text = ReadAll(dir + "/data.jenc");
+    if (text.empty()) return -1;
+    scramble::Unscramble(scramble::kSaveSet, reinterpret_cast<const uint8_t*>(text.data()),
+                         reinterpret_cast<uint8_t*>(text.data()), text.size());
+    const json98::Json doc = json98::Json::parse(text);
+    return doc["gold"]["ori"].int_value(-1);
+}
+
+// The number after "gold " in the line.
+int GoldOf(const std::string& line) {
+    const size_t at = line.find("gold ");
+    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 5);
+}
+
+TEST(DesktopHost, PlaysALevelThenWatchesARewardedVideoAndTheGoldOnDiskGrowsOnce) {
+    ptest::TempDir data;
+    const HostRun run =
+        RunHost("--data " + data.path() + " --fast --levels 1 --videos 2 --frames 100000 --verbose");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(LinesStartingWith(run.output, "level 1: ").size(), 1u) << run.output;
+    const std::vector<std::string> maps = LinesStartingWith(run.output, "map: ");
+    const std::vector<std::string> videos = LinesStartingWith(run.output, "video ");
+    ASSERT_EQ(maps.size(), 2u) << run.output;
+    ASSERT_EQ(videos.size(), 2u) << run.output;
+    const int before = GoldOf(maps.back());
+    ASSERT_GE(before, 0) << maps.back();
+    // The map video pays 200 gold; its button is gone until the next visit, so the second tap
+    // plays nothing.
+    EXPECT_EQ(GoldOf(videos[0]), before + 200) << run.output;
+    EXPECT_EQ(GoldOf(videos[1]), before + 200) << run.output;
+    EXPECT_EQ(CountLines(run.output, "sdk: ads show \"rewarded\""), 1) << run.output;
+    EXPECT_EQ(GoldOnDisk(data.path()), before + 200);
+    // Each service call is one line with --verbose.
+    EXPECT_NE(run.output.find("sdk: analytics logEvent \"level_play\" level_name=play_0001\n"),
+              std::string::npos)
+        << run.output;
+}
+
 }  // namespace

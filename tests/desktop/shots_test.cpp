@@ -115,8 +115,11 @@ TEST(DesktopWindowHost, ClosingTheWindowQuitsThroughTheGameWithTheSavesOnDisk) {
     const std::string host = std::string(TOV_ASSET_DIR) + "/../desktop/tovanis";
     const std::string log = data.file("out.log");
     const std::string script =
-        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + host + " --window --data " + data.path() +
-        " > " + log + " 2>&1 & pid=$!; n=0; until grep -q 'scene: title' " + log +
+        // SDL's video drivers leave allocations in libraries they unload, which no leak check
+        // can attribute; the host's own leaks are checked by the headless runs.
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + host +
+        " --window --data " + data.path() + " > " + log +
+        " 2>&1 & pid=$!; n=0; until grep -q 'scene: title' " + log +
         " || [ $n -ge 600 ]; do sleep 0.05; n=$((n+1)); done; kill -TERM $pid; wait $pid; echo \"status $?\"";
     FILE* pipe = popen(script.c_str(), "r");
     ASSERT_NE(pipe, nullptr);

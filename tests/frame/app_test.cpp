@@ -16,6 +16,7 @@
 #include "host/NativeEntries.h"
 #include "play/SpineMgr.h"
 #include "services/SdkBoxMgr.h"
+#include "skeleton/SkeletonData.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -184,8 +185,17 @@ TEST_F(AppTest, ReleaseActsOnceAndFreesEverything) {
     GameApplication* app = GameApplication::sGetInstance();
     ASSERT_NE(app, nullptr);
     settleSaves();
+    const skeleton::ReleaseCounts before = skeleton::releaseCounts();
+    const skeleton::LiveCounts loaded = skeleton::liveCounts();
+    const int cached = SpineMgr::sLoadedCount();
     app->Release(1);
     EXPECT_TRUE(app->released);
+    // The skeletons go with the runtime's shared state, once.
+    const skeleton::ReleaseCounts after = skeleton::releaseCounts();
+    EXPECT_EQ(after.sharedBatch, before.sharedBatch + 1);
+    EXPECT_EQ(after.twoColorBatch, before.twoColorBatch + 1);
+    EXPECT_EQ(after.runtimeStatics, before.runtimeStatics + 1);
+    EXPECT_EQ(skeleton::liveCounts().data, loaded.data - size_t(cached));
     EXPECT_EQ(g_pDataMgr, nullptr);
     EXPECT_EQ(g_pSound, nullptr);
     EXPECT_EQ(ZoScene::s_pNowScene, nullptr);
@@ -193,6 +203,7 @@ TEST_F(AppTest, ReleaseActsOnceAndFreesEverything) {
     EXPECT_FALSE(GameApplication::sIsDataReady());
     app->Release(0);  // the destructor's call
     EXPECT_EQ(g_pDataMgr, nullptr);
+    EXPECT_EQ(skeleton::releaseCounts().sharedBatch, after.sharedBatch);
     Shutdown();
 }
 

@@ -127,8 +127,11 @@ TEST_F(MapViewTest, OnlyTheRowsOfTheWindowAreVisibleWhereverTheListStands) {
     ptest::touchMoved(0, start + Vec2(0, 60));
     ptest::touchEnded(0, start + Vec2(0, 60));
     play(2.0);
-    EXPECT_EQ(view->getContentOffset().y, 16478) << "the container's bottom at the view's bottom";
-    const int first = (16478 - h - 10) / 78;
+    // Back to the container's bottom at the view's bottom; the engine's move adds its steps to
+    // the rounded positions, so it may end a point short.
+    const int y = int(view->getContentOffset().y);
+    EXPECT_NEAR(y, 16478, 1) << "the container's bottom at the view's bottom";
+    const int first = (y - h - 10) / 78;
     EXPECT_EQ(visibleRows(view), range(first, std::min(first + show, 210)));
 }
 

@@ -91,12 +91,12 @@ TEST_F(EffectTest, FragmentsFlyOnTheirTablesPathAndGo) {
         SCOPED_TRACE("effect " + std::to_string(c.effect));
         for (int fragment = 0; fragment < 4; ++fragment) {
             auto* bit = Place(new BreakSpr(c.effect, fragment));
-            engine::RefPtr<BreakSpr> keep(bit);
             EXPECT_EQ(bit->getResourceName(),
                       "break_" + std::to_string(c.effect) + "_" + std::to_string(fragment + 1) + ".png");
             ASSERT_TRUE(bit->path);
             int record = bit->path.Number();
-            EXPECT_EQ((record - 1) % 4, fragment);  // one of the fragment's four paths
+            EXPECT_EQ((record - 1) % 4, fragment);   // one of the fragment's four paths
+            engine::RefPtr<engine::Node> hold(bit);  // the checks below read it after its removal
             EXPECT_EQ(FramesUntilGone(bit, 120), c.frames);
             EXPECT_EQ(bit->getRotation(), 90.0f);
             EXPECT_EQ(bit->getOpacity(), 0);

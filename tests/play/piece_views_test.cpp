@@ -340,11 +340,26 @@ TEST_F(TimeBombViewTest, TheCountNeverGoesBelowZeroAndWarnsAtFiveOrLess) {
     bomb->OnPlayerMove();
     EXPECT_EQ(LabelOf(bomb)->getString(), "5");
     EXPECT_EQ(stage->bombAnimCount, 1);
+    // The warning is an unlisted copy with the same count whose picture pulses inside its own pulse.
+    TimeBombSpr* copy = nullptr;
+    for (engine::Node* child : stage->boardLayer->getChildren()) {
+        auto* t = dynamic_cast<TimeBombSpr*>(child);
+        if (t && t != bomb) copy = t;
+    }
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->registered);
+    EXPECT_EQ(copy->countdown, 5);
+    EXPECT_EQ(copy->getPosition(), bomb->getPosition());
+    Frames(13);
+    EXPECT_NEAR(copy->getScale(), 1.2f, 0.01f);
+    EXPECT_NEAR(copy->skeletonNode->getScale(), 1.2f, 0.01f);
+    Frames(40);
+    EXPECT_EQ(stage->bombAnimCount, 0);
     bomb->SetTimeBombTime(0);
     bomb->OnPlayerMove();
     bomb->OnPlayerMove();
     EXPECT_EQ(bomb->countdown, 0);
-    EXPECT_EQ(stage->bombAnimCount, 3);  // every move at 0 warns again
+    EXPECT_EQ(stage->bombAnimCount, 2);  // every move at 0 warns again
     // Each warning is a copy that pulses and goes, label and all; the phase's wait then ends.
     Frames(40);
     EXPECT_EQ(stage->bombAnimCount, 0);

@@ -1,7 +1,8 @@
-// tovanis-board-shots DIR: headless pictures of the board views. Two play scenes, painted by the
-// software back end after a second of play: a board holding every piece kind (the coloured kinds
-// in every colour) and a board holding every panel kind at every strength, with conveyor belts
-// straight and turned. Writes DIR/pieces.png and DIR/panels.png and prints their names.
+// tovanis-board-shots DIR: headless pictures of the board views. Two play scenes painted by the
+// software back end: a board holding every piece kind (the coloured kinds in every colour), half a
+// second into the player's first turn, and a board holding every panel kind at every strength,
+// with conveyor belts straight and turned, half a second after it was laid out. Writes DIR/pieces.png and
+// DIR/panels.png and prints their names.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -35,17 +36,19 @@ c3 c4 c5 f1 f2 f3 f4 f5 f6
 w5 w6 w1 w2 w3 w4 n5 n6 n1
 )";
 
-// Every panel kind and strength; the belts of the bottom row get their sides below.
+// Every panel kind and strength, most of them without a piece so that they show; nothing spawns.
+// The belts of the bottom row get their sides below.
 const char* const kPanels = R"(
-F11 F21 L11 C11 C21 C31 R1 R2 R3
-R4  R5  S1  S2  S3  M   @   #   _
-@1  @2  @3  @4  @5  @6  1*1 2*2 3*3
-Ka1 Kb1 Ka2 Kb2 Ka3 Kb3 4   5   6
-Kc1 Kd1 Kc2 Kd2 Kc3 Kd3 1   2   3
-4   5   6   1   2   3   4   5   6
-1   2   3   4   5   6   1   2   3
-4   5   6   1   2   3   4   5   6
-=1  =2  =3  =4  =5  =6  =1  =2  =3
+spawn: 000000000
+F1.  F2.  L1.  C1.  C2.  C3.  R1   R2   R3
+R4   R5   S1   S2   S3   M    @    #    _
+@1   @2   @3   @4   @5   @6   .*1  .*2  .*3
+Ka1  Kb1  Ka2  Kb2  Ka3  Kb3  F11  L12  C13
+Kc1  Kd1  Kc2  Kd2  Kc3  Kd3  F24  L25  C36
+.    .    .    .    .    .    .    .    .
+1    2    3    4    5    6    1    2    3
+4    5    6    1    2    3    4    5    6
+=.   =.   =.   =.   =.   =.   =.   =.   =.
 )";
 
 // Sides of the bottom row's belts, left to right: straight both ways, then the corners.
@@ -90,7 +93,9 @@ int main(int argc, char** argv) {
     for (const char* name : {"pieces", "panels"}) {
         const bool panels = std::string(name) == "panels";
         ptest::PlayDriver driver(world.scene(), Level(panels ? kPanels : kPieces));
-        driver.WaitForTurn(1200);
+        // The pieces' board is shot at the player's turn; the panels' board as it was laid out,
+        // before its first drop fills the holes left to show the panels.
+        if (!panels) driver.WaitForTurn(1200);
         if (panels) {
             GameStage* stage = driver.stage();
             for (int x = 0; x < 9; ++x) {
@@ -102,7 +107,7 @@ int main(int argc, char** argv) {
                 cell->panel->Reset(cell->panel->def, cell->panel->strength, info);
             }
         }
-        for (int i = 0; i < 60; ++i) driver.Frame();
+        for (int i = 0; i < 30; ++i) driver.Frame();
         ok = Shoot(raster, dir + "/" + name + ".png") && ok;
         for (const engine::AssetLogEntry& e : engine::AssetLog::entries())
             std::fprintf(stderr, "tovanis-board-shots: %s %s %s\n", engine::assetKindName(e.kind),

@@ -376,6 +376,18 @@ TEST_F(SkeletonTest, BadFilesGiveNoDataAnErrorAndAnAssetLogEntry) {
     engine::AssetLog::clear();
 }
 
+// The root sits where the description's anchor says (clamped to the rectangle), else in the middle.
+TEST_F(SkeletonTest, TheDescriptionsAnchorPlacesTheRoot) {
+    EXPECT_EQ(Make(data)->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+    skeleton::SkeletonJsonReader reader(loader);
+    skeleton::SkeletonData* feet = reader.readSkeletonData(
+        R"({"format": "zo-skeleton", "size": [10, 10], "anchor": [0.25, 2], "animations": {}})", "feet.json");
+    ASSERT_NE(feet, nullptr);
+    SkeletonNode* standing = SkeletonNode::createWithData(feet);
+    EXPECT_EQ(standing->getAnchorPoint(), engine::Vec2(0.25f, 1.0f));
+    skeleton::disposeSkeletonData(feet);
+}
+
 TEST_F(SkeletonTest, LiveCountsFollowLoadsAndDisposals) {
     skeleton::LiveCounts before = skeleton::liveCounts();
     skeleton::SkeletonAtlas* a = skeleton::SkeletonAtlas::create("test/t.atlas");

@@ -15,11 +15,7 @@ void addSkeletonPainter(Rasterizer* raster) {
         const Size size = s->getContentSize();
         if (picture.empty() || size.width <= 0 || size.height <= 0) return true;
         const skeleton::RootPose pose = s->getPose();
-        const Vec2 mid(size.width / 2, size.height / 2);
-        const AffineTransform posed = world * AffineTransform::translation(mid.x + pose.x, mid.y + pose.y) *
-                                      AffineTransform::rotationClockwise(pose.rotation) *
-                                      AffineTransform::scaling(pose.scaleX, pose.scaleY) *
-                                      AffineTransform::translation(-mid.x, -mid.y);
+        const AffineTransform posed = world * s->getPoseTransform();
         const Color3B c = s->getDisplayedColor();
         const float opacity = float(s->getDisplayedOpacity()) * std::clamp(pose.opacity, 0.0f, 1.0f);
         r.drawPicture(picture, posed, Rect(0, 0, size.width, size.height),
