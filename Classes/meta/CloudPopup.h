@@ -22,6 +22,8 @@ class CloudPopup : public engine::Node {
 public:
     // The direction of the pending cloud action: true save, false load.
     static bool s_bCloudSave;
+    // The one cloud snapshot that holds the progress document.
+    static constexpr const char* kSnapshotName = "GameSaveCPP";
 
     explicit CloudPopup(MapScene* scene);
 

@@ -107,7 +107,7 @@ void GamecenterPopup::ClickClose(engine::Ref* sender) {
 void GamecenterPopup::ClickSign(engine::Ref* sender) {
     if (ZoScene::s_bChangeScene) return;
     ClickSound(sender);
-    if (!SdkBoxMgr::s_pSdkBoxMgr) return;
+    if (SdkBoxMgr::s_pSdkBoxMgr) SdkBoxMgr::s_pSdkBoxMgr->GpgSignIn();
 }
 
 void GamecenterPopup::ClickAchievement(engine::Ref* sender) {
@@ -125,13 +125,23 @@ void GamecenterPopup::ClickLeaderboard(engine::Ref* sender) {
 void GamecenterPopup::OpenScreen(int request) {
     SdkBoxMgr* services = SdkBoxMgr::s_pSdkBoxMgr;
     if (!services) return;
-    if (!services->IsSign()) m_iSignRequest = request;
+    if (!services->IsSign()) {
+        m_iSignRequest = request;
+        services->GpgSignIn();
+    } else if (request == kRequestAchievements) {
+        services->achShowAllUI();
+    } else {
+        services->ldbShowAllUI();
+    }
 }
 
 void GamecenterPopup::GoogleSign(bool signedIn) {
     if (signedIn == m_bSign) return;
     m_bSign = signedIn;
     m_pSignBtn->setTitleText(Text(signedIn ? kTextSignOut : kTextSignIn));
-    if (signedIn && SdkBoxMgr::s_pSdkBoxMgr && m_iSignRequest != 0) OpenScreen(m_iSignRequest);
+    if (signedIn && SdkBoxMgr::s_pSdkBoxMgr) {
+        if (m_iSignRequest == kRequestLeaderboards) SdkBoxMgr::s_pSdkBoxMgr->ldbShowAllUI();
+        if (m_iSignRequest == kRequestAchievements) SdkBoxMgr::s_pSdkBoxMgr->achShowAllUI();
+    }
     m_iSignRequest = 0;
 }

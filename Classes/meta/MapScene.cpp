@@ -378,12 +378,13 @@ void MapScene::ShowCloudLoadPopup() {
 void MapScene::RequestCloudSave() {
     ShowLoadingImg();
     StartCloudWait(true);
+    if (Services()) Services()->createSaveCloud();
 }
 
 void MapScene::StartCloudWait(bool save) {
     m_eCloudWait = CLOUD_WAITING;
     m_bCloudWaitSave = save;
-    scheduleOnce([this](float) { GiveUpCloudWait(); }, timecaps::kCloudAnswerSeconds, kCloudWaitKey);
+    scheduleOnce([this](float) { GiveUpCloudWait(); }, timecaps::kCloudSeconds, kCloudWaitKey);
 }
 
 void MapScene::GiveUpCloudWait() {

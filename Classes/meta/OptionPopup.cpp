@@ -233,11 +233,19 @@ void OptionPopup::ClickCloud(engine::Ref* sender, bool save) {
     m_pScene->ShowLoadingImg();
     // Both directions read the cloud copy first, so the confirmation can show its level.
     m_pScene->StartCloudWait(false);
-    if (!services->IsSign()) m_iSignRequest = save ? 1 : 2;
+    if (services->IsSign()) {
+        services->loadSave(CloudPopup::kSnapshotName);
+    } else {
+        m_iSignRequest = save ? 1 : 2;
+        services->GpgSignIn();
+    }
 }
 
 void OptionPopup::GoogleSign(bool signedIn) {
     m_bSignIn = signedIn;
+    if (signedIn && SdkBoxMgr::s_pSdkBoxMgr && (m_iSignRequest == 1 || m_iSignRequest == 2)) {
+        SdkBoxMgr::s_pSdkBoxMgr->loadSave(CloudPopup::kSnapshotName);
+    }
     if (!signedIn) m_bBusy = false;
     m_iSignRequest = 0;
 }

@@ -78,7 +78,7 @@ TEST_F(CloudTest, ASaveAsksTheCloudLevelFirstThenConfirms) {
     map->SaveCloud();
     step.tick();
     EXPECT_EQ(messageKind(), 2);
-    play(timecaps::kCloudAnswerSeconds + 1);
+    play(timecaps::kCloudSeconds + 1);
     EXPECT_TRUE(inputOn());
     EXPECT_EQ(messageKind(), 2) << "the answered save has no time cap left";
 }
@@ -125,7 +125,7 @@ TEST_F(CloudTest, SignedOutTheCloudButtonWaitsForTheSignIn) {
     EXPECT_EQ(option->m_iSignRequest, 0);
     play(0.6);
     EXPECT_TRUE(inputOn());
-    play(timecaps::kCloudAnswerSeconds + 1);
+    play(timecaps::kCloudSeconds + 1);
     EXPECT_EQ(messageKind(), 0);
 
     option->ClickCloudLoad(nullptr);
@@ -134,7 +134,7 @@ TEST_F(CloudTest, SignedOutTheCloudButtonWaitsForTheSignIn) {
 
 TEST_F(CloudTest, AReadThatNeverAnswersGivesUpOnceAndItsLateAnswerIsIgnored) {
     option->ClickCloudLoad(nullptr);
-    play(timecaps::kCloudAnswerSeconds - 1);
+    play(timecaps::kCloudSeconds - 1);
     EXPECT_TRUE(option->m_bBusy);
     EXPECT_EQ(messageKind(), 0);
     play(1.7);
@@ -153,7 +153,7 @@ TEST_F(CloudTest, ASaveThatNeverAnswersReportsTheSaveFailed) {
     option->ClickCloudSave(nullptr);
     readAnswered(kCloudAt37);
     map->m_pCloudPopup->ClickCloudSave(nullptr);
-    play(timecaps::kCloudAnswerSeconds + 0.7);
+    play(timecaps::kCloudSeconds + 0.7);
     EXPECT_EQ(messageKind(), 3);
     EXPECT_TRUE(inputOn());
     map->m_pMessagePopup->ClickOK(nullptr);
