@@ -68,13 +68,16 @@ const char* DesktopUsage() {
            "  --frames N          give up after N frames, 0 for no limit (default 3600)\n"
            "  --size WxH          the frame in pixels (default 640x960)\n"
            "  --levels N          levels the player plays before it quits from the map (default 1)\n"
+           "  --videos N          rewarded videos the player watches on the map before it quits (default 0)\n"
            "  --fast              frames back to back, each one frame interval long, not on the clock\n"
-           "  --verbose           name missing or damaged packaged files as they are found\n"
+           "  --verbose           name missing or damaged packaged files as they are found, and print each\n"
+           "                      service call (analytics, ads, game services)\n"
            "  --window            play in a window: mouse as a finger, Escape or Backspace as back,\n"
            "                      sound on; no frame limit unless --frames is given\n"
            "  --shots DIR         headless, fixed 1/60 s frames: a PNG of the frame whenever a new\n"
            "                      screen has come in, and at each frame of --shot-at, into DIR\n"
-           "  --shot-at N,M,...   frame numbers to shoot as well\n";
+           "  --shot-at N,M,...   frame numbers to shoot as well\n"
+           "  --daily             on the map, first open the daily gift and pick a box\n";
 }
 
 bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::string* error) {
@@ -96,6 +99,10 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
         }
         if (arg == "--window") {
             options->window = true;
+            continue;
+        }
+        if (arg == "--daily") {
+            options->daily = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -151,6 +158,13 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
                 return false;
             }
             options->levels = static_cast<int>(levels);
+        } else if (arg == "--videos") {
+            long videos = 0;
+            if (!ParseWhole(value, 0, 1000, &videos)) {
+                *error = "--videos takes a whole number of videos, not " + std::string(value);
+                return false;
+            }
+            options->videos = static_cast<int>(videos);
         } else if (arg == "--size") {
             if (!ParseSize(value, &options->width, &options->height)) {
                 *error =

@@ -13,13 +13,15 @@ struct DesktopOptions {
     int width = 640;         // the frame in pixels
     int height = 960;
     int levels = 1;     // levels the scripted player plays before it quits from the map
+    int videos = 0;     // rewarded videos it then watches on the map
     bool fast = false;  // frames back to back at a fixed step, not on the real clock
     bool frameLimitGiven = false;
     bool window = false;           // a desktop window with mouse, keys, the real clock and sound
     std::string shotsDir;          // headless screenshots go here ("" for none)
     std::vector<long> shotFrames;  // extra frames to shoot, besides every scene change
     bool help = false;
-    bool verbose = false;  // name missing or damaged packaged files as they are found
+    bool verbose = false;  // name missing or damaged packaged files as found; print service calls
+    bool daily = false;    // the player opens the daily gift on the map first
 };
 
 // False with `error` set for an unknown or malformed option.

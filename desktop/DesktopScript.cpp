@@ -9,7 +9,11 @@
 #include "data/DataMgr.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "frame/ScaleBtn2.h"
 #include "frame/ZoScene.h"
+#include "meta/DailyBtn.h"
+#include "meta/DailyGold.h"
+#include "meta/DailyPopup.h"
 #include "meta/MapBtn.h"
 #include "meta/MapScene.h"
 #include "meta/MapView.h"
@@ -127,6 +131,11 @@ void DesktopScript::Step(double dt) {
         m_bTapped = m_bQuitting = m_bReported = false;
     }
     if (!scene || ZoScene::s_bChangeScene || m_bTapped) return;
+    // A full-screen ad holds the screen with input off: a person waits until it has closed.
+    if (!Dispatcher()->isEnabled()) {
+        m_fStill = 0.0;
+        return;
+    }
     m_fStill += dt;
     if (m_fStill < kStillSeconds) return;
 
@@ -162,7 +171,9 @@ void DesktopScript::StepMap(MapScene* map) {
                     g_pDataMgr ? g_pDataMgr->GetGold() : 0);
         std::fflush(stdout);
     }
+    if (StepDaily(map)) return;
     if (m_iPlayed >= m_iLevels) {
+        if (!WatchVideos(map)) return;
         if (!m_bQuitting) {
             Tap("exit", map);
             m_bQuitting = true;
@@ -186,6 +197,58 @@ void DesktopScript::StepMap(MapScene* map) {
         ++m_iPlayed;
         return;
     }
+}
+
+bool DesktopScript::StepDaily(MapScene* map) {
+    if (!m_bDaily || m_iDailyStep == 3 || !g_pDataMgr) return false;
+    DailyPopup* popup = map->m_pDailyPopup;
+    switch (m_iDailyStep) {
+        case 0:
+            if (g_pDataMgr->GetDailyButtonStatus() != DAILY_BUTTON_READY) {
+                const int s = g_pDataMgr->GaetDailyRewardsRemainTime();
+                std::printf("daily: closed %02d:%02d.%02d\n", s / 3600, (s % 3600) / 60, s % 60);
+                std::fflush(stdout);
+                m_iDailyStep = 3;
+                return false;
+            }
+            Tap("daily", map);
+            m_iDailyStep = 1;
+            m_fStill = 0.0;
+            return true;
+        case 1:
+            // Every box has entered about 0.9 s after the popup opened.
+            if (!popup || m_fStill < 1.0) return true;
+            if (popup->m_pGolds[0]) {
+                m_iDailyGold = popup->m_pGolds[0]->m_iGold;
+                TapAt(WorldCentre(popup->m_pGolds[0]->m_pBoxBtn));
+            }
+            m_iDailyStep = 2;
+            return true;
+        default:
+            if (popup) return true;
+            std::printf("daily: picked %d gold\n", m_iDailyGold);
+            std::fflush(stdout);
+            m_iDailyStep = 3;
+            m_fStill = 0.0;
+            return true;
+    }
+}
+
+bool DesktopScript::WatchVideos(MapScene* map) {
+    if (m_iWatched >= m_iVideos) return true;
+    if (!m_bVideoTapped) {
+        Tap("video", map);
+        m_bVideoTapped = true;
+        m_fStill = 0.0;
+        return false;
+    }
+    // The video has closed, its loading image gone and its coins landed (or it was not ready).
+    if (map->m_pBezierCoin || m_fStill < kStillSeconds) return false;
+    ++m_iWatched;
+    m_bVideoTapped = false;
+    std::printf("video %d: gold %d\n", m_iWatched, g_pDataMgr ? g_pDataMgr->GetGold() : 0);
+    std::fflush(stdout);
+    return false;
 }
 
 bool DesktopScript::ScrollToCurrentLevel(MapScene* map) {

@@ -26,6 +26,7 @@
 
 #include "DesktopOptions.h"
 #include "DesktopScript.h"
+#include "DesktopServices.h"
 #include "DesktopWindow.h"
 #include "data/ZoDataSaveLoadEncrypt.h"
 #include "engine/core/Application.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
         ScriptConsent(options, &host);
         host::setBridge(&host);
         host.attach();
+        DesktopServices services(env->writableDir(), options.verbose, options.fast || shots);
 
         engine::Director* director = engine::Director::getInstance();
         nativeInit();
@@ -192,7 +194,7 @@ int main(int argc, char** argv) {
         // A person in the window plays as long as they like; the scripted player has a limit.
         const long frameLimit = window && !options.frameLimitGiven ? 0 : options.frameLimit;
 
-        DesktopScript player(options.levels);
+        DesktopScript player(options.levels, options.videos, options.daily);
         const engine::Scene* shown = nullptr;
         bool quitting = false;
         bool sceneShotDue = false;

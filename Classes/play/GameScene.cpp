@@ -3,7 +3,11 @@
 #include <utility>
 
 #include "data/DataMgr.h"
+#include "engine/core/ActionComposite.h"
+#include "engine/core/ActionInstants.h"
+#include "engine/core/ActionLook.h"
 #include "engine/core/Director.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteFrameCache.h"
 #include "frame/AnimatePacker.h"
 #include "frame/BuildSettings.h"
@@ -20,11 +24,14 @@
 #include "meta/ShopPopup.h"
 #include "play/FailPopup.h"
 #include "play/GameOverPopup.h"
+#include "play/ItemBuyPopup.h"
 #include "play/MissionPopup.h"
 #include "play/PausePopup.h"
 #include "play/PlayPopups.h"
 #include "play/RatePopup.h"
 #include "play/ResultPopup.h"
+#include "play/SpineActors.h"
+#include "play/UseItem.h"
 #include "puzzle/GameStage.h"
 #include "puzzle/GameStates.h"
 #include "puzzle/PuzzleEngine.h"
@@ -175,6 +182,10 @@ int GameScene::keyBackClicked() {
         m_pPausePopup->ClickResume(nullptr);
     } else if (m_pMissionPopup) {
         m_pMissionPopup->SkipAction();
+    } else if (m_pUseItem && !m_pUseItem->closed) {
+        HideUseItem();
+    } else if (m_pItemBuyPopup && m_pItemBuyPopup->isVisible()) {
+        if (!m_pItemBuyPopup->busy) m_pItemBuyPopup->ClickClose(nullptr);
     } else if (m_pFailPopup) {
         if (!m_pFailPopup->busy) m_pFailPopup->ClickClose(nullptr);
     } else if (m_pGameOverPopup && m_pGameOverPopup->isVisible()) {
@@ -201,6 +212,7 @@ void GameScene::SetShowPopupType(int popupType, bool show) {
     engine::Node* popup = nullptr;
     if (popupType == POPUP_FAIL) popup = m_pFailPopup;
     if (popupType == POPUP_GAMEOVER) popup = m_pGameOverPopup;
+    if (popupType == POPUP_ITEMBUY) popup = m_pItemBuyPopup;
     if (popup) popup->setVisible(show);
 }
 
@@ -208,6 +220,7 @@ void GameScene::UpdateShowGold(int gold) {
     ZoScene::UpdateShowGold(gold);
     if (m_pFailPopup) m_pFailPopup->UpdateShowGold(gold);
     if (m_pResultPopup) m_pResultPopup->UpdateShowGold(gold);
+    if (m_pItemBuyPopup) m_pItemBuyPopup->UpdateShowGold(gold);
 }
 
 void GameScene::ShowDailyPopup() {
@@ -445,12 +458,18 @@ void GameScene::ClickTab(int tab, bool selected) {
     HideUseItem();
 }
 
-// The target picker is the boosters' own screen: the request is kept, and a chosen tab is let go.
+// The picker opens over the stage's board; the request is kept for whoever asks which cell it is for.
 void GameScene::ShowUseItem(GameStage* stage, Board* frogBoard, int kind) {
+    if (!stage) return;
+    if (!m_pUseItem) {
+        m_pUseItem = new UseItem(this);
+        puzzle::AdoptChild(this, m_pUseItem, kZPopup);
+    }
     useItemStage = stage;
     useItemCell = frogBoard;
     useItemKind = kind;
-    if (!frogBoard && m_pTabLayer) m_pTabLayer->SetSelect(nullptr, false);
+    const GameStage::IntRect& board = stage->usedRect;
+    m_pUseItem->OpenUseItem(frogBoard, kind, board.x, board.y, board.width, board.height);
 }
 
 void GameScene::CancelUseItem(int kind) {
@@ -458,15 +477,40 @@ void GameScene::CancelUseItem(int kind) {
 }
 
 void GameScene::HideUseItem() {
+    if (m_pUseItem) m_pUseItem->CloseUseItem();
     useItemStage = nullptr;
     useItemCell = nullptr;
     if (m_pTabLayer) m_pTabLayer->SetSelect(nullptr, false);
 }
 
-void GameScene::ExecuteUseItem(int, Board*) { HideUseItem(); }
+// A booster is paid for only when the stage applied it.
+void GameScene::ExecuteUseItem(int kind, Board* board) {
+    if (kind < 0 || kind > 2) return;
+    GameStage* stage = GameManager::s_pGM ? GameManager::s_pGM->curStage : nullptr;
+    const bool applied = stage && board;
+    if (applied) {
+        if (kind == 2) {
+            stage->UseLighteningItem(board);
+        } else if (kind == 1) {
+            stage->UseCrossBombItem(board);
+        } else {
+            stage->UseHammerItem(board);
+        }
+    }
+    HideUseItem();
+    if (!applied || !g_pDataMgr) return;
+    if (g_pDataMgr->itemCount[kind] > 0) g_pDataMgr->itemCount[kind] -= 1;
+    if (m_pTabButtons[kind]) m_pTabButtons[kind]->SetItemCount(g_pDataMgr->itemCount[kind]);
+    g_pDataMgr->SaveDataJsonFile();
+}
 
-// The purchase popup is the boosters' own screen: no purchase is offered here.
-void GameScene::ShowItemBuyPopup(int, int) {}
+void GameScene::ShowItemBuyPopup(int kind, int popupType) {
+    if (!m_pItemBuyPopup) {
+        m_pItemBuyPopup = new ItemBuyPopup(this);
+        puzzle::AdoptChild(this, m_pItemBuyPopup, kZItemBuyPopup);
+    }
+    m_pItemBuyPopup->StartShow(kind, popupType);
+}
 
 void GameScene::BuyItem(int kind, int price) {
     if (!g_pDataMgr || kind < 0 || kind >= DataMgr::kBoosterKinds) return;
@@ -477,9 +521,29 @@ void GameScene::BuyItem(int kind, int price) {
     g_pDataMgr->SaveDataJsonFile();
 }
 
-// The hammer and the booster pictures are the boosters' own effects.
-void GameScene::HammerAni(const engine::Vec2&) {}
-void GameScene::UseItemAni(const engine::Vec2&, const std::string&) {}
+// The hammer is mirrored right of the middle of the design width.
+void GameScene::HammerAni(const engine::Vec2& point) {
+    if (!m_pHammer) {
+        m_pHammer = new SpineHammer();
+        m_pHammer->init();
+        puzzle::AdoptChild(this, m_pHammer, kZHammer);
+    }
+    m_pHammer->setPosition(point);
+    m_pHammer->IdleMotion();
+    m_pHammer->SetFlipX(point.x > 160.0f);
+}
+
+void GameScene::UseItemAni(const engine::Vec2& point, const std::string& image) {
+    engine::Sprite* picture = engine::Sprite::create(image);
+    picture->setPosition(point);
+    picture->setOpacity(100);
+    picture->setScale(5.0f);
+    picture->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::FadeIn::create(0.3f), engine::ScaleTo::create(0.3f, 1.0f),
+                              engine::DelayTime::create(0.1f)),
+        engine::FadeOut::create(0.1f), engine::RemoveSelf::create()));
+    addChild(picture, kZHammer);
+}
 
 void GameScene::GetUITutorialPostion(int target, engine::Vec2& pos, int& radius) {
     if (target < 4 || target > 6) return;

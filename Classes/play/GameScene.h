@@ -52,6 +52,7 @@ public:
     static constexpr int kZBar = 3;
     static constexpr int kZPopup = 10;
     static constexpr int kZItemBuyPopup = 11;
+    static constexpr int kZHammer = 3;
     static constexpr int kLastLevel = 840;
 
     explicit GameScene(int type = SCENE_GAME, int argument = 0);

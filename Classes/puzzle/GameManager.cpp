@@ -116,6 +116,8 @@ GameManager::~GameManager() {
     if (s_pGM != this) return;
     s_pGM = nullptr;
     PieceDef::s_fEffectTime = savedEffectTime;
+    // A level left during a tapped bonus phase leaves the game at its normal speed.
+    if (bonusStarted) puzzle::SetTimeScale(1.0f);
     GameStage::sDeletePanelDef();
     GameStage::sDeletePieceDef();
 }

@@ -169,18 +169,6 @@ void GameManager::ExecuteClear() {
                                        })));
 }
 
-// A cleared level ends as the bonus phase does when no move and no special piece is left: the
-// moves left are kept, the score is raised to the first star and the result popup opens.
-void GameManager::ClearEvent() {
-    remainAtClear = totalMove - usedMove;
-    if (levelScore < starScore[0]) IncreaseScore(starScore[0] - levelScore);
-    PieceDef::s_fEffectTime = savedEffectTime;
-    playPhase = PHASE_ENDED;
-    ChangeState(GM_STATE_NONE::Instance());
-    puzzle::SetTimeScale(1.0f);
-    if (scene) scene->ShowResultPopup();
-}
-
 void GameManager::ExcuteFail() {
     playPhase = PHASE_ENDED;
     switch (failKind) {

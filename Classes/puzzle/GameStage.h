@@ -273,9 +273,37 @@ public:
     void EndConvertPerformRainbow(Board* from, Board* to, int kind);
     void StartConvertPerformRainbowDestroy(Board* cell);
     void ConvertParticle(PT* pt);
-    void UpdateDropLine(float dt);
+    // ---- Bonus phase, time-bomb end and continue -----------------------------------------------
+    // The bonus phase: each move left turns a plain piece into a special, then the specials fire
+    // one per turn, lowest row first; the last step opens the result popup.
+    void ExecuteBonusTime();
+    void StartConvertBonusTime();
+    // A stable, destroyable Normal piece chosen at random; none when there is no such piece.
+    Board* GetBonusTargetBoard();
+    void EndConvertMove(Board* target);
+    void EndConvertBonusTime();
+    void ConvertNormalToSpecial(Board* target, int unused);
+    // The lowest, leftmost destroyable special piece (kinds 0..7 but Normal); none without one.
+    Board* GetDestroyableSpecialPiece();
+    void StartDestroyAllSpecialPiece();
+    void EndDestroyAllSpecialPiece();
     void StartExplosion();
+    // The stage's part of a bought continue: bomb moves, free pieces, the turn's flags.
     void ContinueGame();
+    void AllocateContinueItems();
+    // ---- Drop-direction lines ------------------------------------------------------------------
+    void SetDropLines();
+    void GetDropLine(Board* bottom, std::list<Board*>& chain);
+    static bool IsContainsList(std::list<Board*>& list, Board* cell);
+    void UpdateDropLine(float dt);
+    void StartAnimateDropLine();
+    void ReleaseDropLines();
+    static int GetDropDirectionValue(int dropDir);
+    // ---- Boosters ------------------------------------------------------------------------------
+    void UseHammerItem(Board* target);
+    void UseCrossBombItem(Board* target);
+    void UseLighteningItem(Board* target);
+    void UseLighteningItemHit(Board* target);
     void ShowEffectSwap(PT* pt);
 
     // ==== Powers, goals and set-up from a level file ============================================
@@ -289,11 +317,14 @@ public:
     void ShowBombEffect(PT* pt, int colour);
     void ShowBombBombEffect(PT* pt, int colour);
     void ShowLineBombEffect(PT* pt, int colour, bool lineBomb);
+    // An orange line that stretches and fades, turned by angle degrees.
+    void ShowEffectRainbowLine(PT* pt, int angle);
     void ShowEffectRainbowCross(PT* pt);
     void ShowRainbowRainbowEffect(PT* pt);
     void ShowGhostEffect(PT* pt, float seconds);
     void ShowLightening(PT* from, PT* to, float seconds);
     void ShowLightening2(PT* pt, float seconds);
+    void ShowLightening3(PT* pt, float seconds);
     void StartShakeAction();
 
     // Goal counting (the goals are `mission`). A collect for a goal the stage lacks, or whose

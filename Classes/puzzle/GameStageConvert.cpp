@@ -45,7 +45,8 @@ engine::Vec2 CentreIn(GameStage* stage, engine::Node* layer, Board* cell) {
 // ---- Rainbow conversions ----------------------------------------------------------------------------
 
 void GameStage::StartConvertPerformRainbow(Board* from, Board* to, int kind) {
-    engine::Node* streak = puzzle::MakePicture(kStreakPicture);
+    engine::Node* streak =
+        puzzle::MakeStreak(s_fMotionFade, s_fMotionMinSeg, s_fMotionStroke, kStreakPicture);
     engine::Vec2 start = CentreIn(this, this, from);
     streak->setPosition(start.x, start.y);
     puzzle::RunFlyAndRemove(streak, CentreIn(this, this, to), kStreakTime,

@@ -195,8 +195,3 @@ void GameStage::ShowGhostEffect(PT* pt, float seconds) {
     view->GAttackMotion();
     PlayEffectView(effectLayer, view, PositionForBoard(pt), seconds, kZGhostEffect);
 }
-
-void GameStage::ShowEffectRainbowCross(PT*) {}
-void GameStage::ShowLightening(PT*, PT*, float) {}
-void GameStage::ShowLightening2(PT*, float) {}
-void GameStage::StartShakeAction() {}

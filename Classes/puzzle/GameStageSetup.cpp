@@ -94,10 +94,9 @@ void GameStage::OceanWaterUp(int rows, bool) {
         for (int x = 0; x < puzzle::kGridSize; ++x) cells[x][waterLevel]->dropDir = DROP_UP;
     }
     if (waterLevel == before) return;
-    // The covered rows now flow upwards: the refill cells and arrows follow. Neither the water nor
-    // the arrows are drawn.
+    // The covered rows now flow upwards: the refill cells and arrows follow.
     spawnBottoms.clear();
-    dropLines.clear();
+    ReleaseDropLines();
     GetSpawnableBottomBoards();
 }
 
@@ -109,6 +108,7 @@ void GameStage::GetSpawnableBottomBoards() {
             if (cell->IsPNDTypeSpawnable() && !cell->IsMoveDropableForDirection()) AddSpawnBottomList(cell);
         }
     }
+    SetDropLines();
 }
 
 void GameStage::AddSpawnBottomList(Board* cell) { spawnBottoms.push_back(cell); }

@@ -16,6 +16,9 @@
 namespace {
 constexpr float kExplosionDelay = 1.0f;
 constexpr int kContinueBombMoves = 5;
+constexpr float kExplosionTime = 1.0f;
+constexpr const char* kExplosionParticle = "particle/p_timebomb.plist";
+constexpr const char* kExplosionParticle2 = "particle/p_timebomb2.plist";
 }  // namespace
 
 // The first test that holds decides. Goals met on this move come before a time bomb or a monkey.
@@ -59,16 +62,23 @@ void GameStage::WaitMissionEnd() {
     if (GameManager::s_pGM) GameManager::s_pGM->ClearGameStage();
 }
 
-void GameStage::UpdateDropLine(float) {}
-
 // ---- Time-bomb end and continue ------------------------------------------------------------------
 
 void GameStage::StartExplosion() {
-    puzzle::PlaySound(SOUND_TIMEBOMB_EXPLODE);
+    for (int y = 0; y < puzzle::kGridSize; ++y) {
+        for (int x = 0; x < puzzle::kGridSize; ++x) {
+            Board* cell = cells[x][y];
+            if (cell->GetPDType() != PIECE_TIME_BOMB || cell->piece->GetTimeBombTime() >= 1) continue;
+            ShowEffectDestroy(kExplosionParticle, &cell->pt, 1.0f, kExplosionTime, false);
+            ShowEffectDestroy(kExplosionParticle2, &cell->pt, 1.0f, kExplosionTime, false);
+        }
+    }
     puzzle::RunAfter(this, kExplosionDelay, [this] {
         GameManager* controller = GameManager::s_pGM;
         if (scene && controller) scene->ShowFailPopup(controller->failKind);
     });
+    puzzle::PlaySound(SOUND_TIMEBOMB_EXPLODE);
+    StartShakeAction();
 }
 
 void GameStage::ContinueGame() {
@@ -76,15 +86,39 @@ void GameStage::ContinueGame() {
         for (int y = 0; y < puzzle::kGridSize; ++y) {
             for (int x = 0; x < puzzle::kGridSize; ++x) {
                 Board* cell = cells[x][y];
-                if (cell->GetPDType() == PIECE_TIME_BOMB) {
-                    cell->piece->SetTimeBombTime(cell->piece->GetTimeBombTime() + kContinueBombMoves);
-                }
+                if (cell->GetPDType() != PIECE_TIME_BOMB) continue;
+                cell->piece->SetTimeBombTime(cell->piece->GetTimeBombTime() + kContinueBombMoves);
+                if (auto* view = dynamic_cast<TimeBombSpr*>(cell->piece->sprite)) AnimationBombDanger(view);
             }
         }
     }
+    AllocateContinueItems();
     monkeyEscaped = false;
     playerMoved = false;
     monkeySpawnBusy = false;
     combo = 1;
     bombExploded = false;
+}
+
+// The second continue of a level gives a Bomb, every later one a Bomb and a Rainbow, each on a
+// plain piece at a random cell.
+void GameStage::AllocateContinueItems() {
+    const int bought = GameManager::s_iContinueCount;
+    if (bought <= 0) return;
+    continueBombPending = true;
+    continueRainbowPending = bought >= 2;
+    ExecuteForEachRandomIndex(0, puzzle::kCellCount, [this](int id) {
+        Board* cell = cells[id % puzzle::kGridSize][id / puzzle::kGridSize];
+        if (!cell->IsFilled() || cell->GetPDType() != PIECE_NORMAL) return true;
+        if (continueBombPending) {
+            cell->ResetPiece(s_pPieceDef[PIECE_BOMB], cell->GetColorIndex(), true, true, false);
+            continueBombPending = false;
+            return continueRainbowPending;
+        }
+        cell->ResetPiece(s_pPieceDef[PIECE_RAINBOW], COLOR_NONE, true, true, false);
+        continueRainbowPending = false;
+        return false;
+    });
+    continueBombPending = false;
+    continueRainbowPending = false;
 }

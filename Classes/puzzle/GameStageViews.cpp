@@ -131,10 +131,6 @@ void GameStage::AddPortal(Board* cell, bool entrance) {
 // ---- Effects -------------------------------------------------------------------------------------
 // None of them changes the board; each effect removes itself.
 
-void GameStage::ShowEffectColorDestroy(PT*, int) {}
-void GameStage::ShowEffectDestroy(const char*, PT*, float, float, bool) {}
-void GameStage::ShowEffectSwap(PT*) {}
-
 void GameStage::ShowBreakEffect(PT* pt, int kind) {
     engine::Vec2 at = PositionForBoard(pt);
     for (int part = 0; part < kBreakFragments; ++part) {

@@ -11,6 +11,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Scheduler.h"
+#include "engine/ui/MotionStreak.h"
 #include "engine/ui/Sprite.h"
 
 namespace puzzle {
@@ -44,6 +45,13 @@ engine::Sprite* MakeSprite(const std::string& file) {
     sprite->setName(file);
     sprite->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     return sprite;
+}
+
+engine::Node* MakeStreak(float fade, float minSeg, float stroke, const std::string& texture) {
+    engine::MotionStreak* streak =
+        engine::MotionStreak::create(fade, minSeg, stroke, engine::Color3B(255, 255, 255), texture);
+    streak->retain();
+    return streak;
 }
 
 engine::Size WindowSize() { return engine::Director::getInstance()->getWinSize(); }

@@ -31,6 +31,8 @@ engine::Node* MakePicture(const std::string& file);
 // An engine sprite of an image file, sized by the picture and named after it, centred. The
 // caller holds its one reference.
 engine::Sprite* MakeSprite(const std::string& file);
+// A white motion streak of a texture; the caller holds its one reference.
+engine::Node* MakeStreak(float fade, float minSeg, float stroke, const std::string& texture);
 // Adds child to parent at z and gives up the caller's reference: the parent owns the child.
 void AdoptChild(engine::Node* parent, engine::Node* child, int z);
 // Moves a node into another layer at z, keeping it alive and its actions running.

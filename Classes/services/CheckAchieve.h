@@ -4,6 +4,7 @@
 //
 // Main thread only.
 #include <map>
+#include <string>
 
 #include "data/ZoDataRecords.h"
 
@@ -20,9 +21,15 @@ public:
     explicit CheckAchieve(const ZoDataBase& table);
     virtual ~CheckAchieve() = default;
 
-    // Unlocks, in ascending id, each locked entry of `kind` whose threshold `value` reaches; stops
-    // at the first threshold above it (a kind's thresholds ascend).
+    // A level cleared with `value` for achievement kind 1 (level number reached), 2 (total stars)
+    // or 4 (level score): in ascending record number, entries of the kind unlock while the value
+    // reaches their threshold (a kind's thresholds ascend); each unlock is sent to the game
+    // services when they run (and dropped there while signed out).
     void SetAchieve(int kind, int value);
+    // The game services' state of the achievement with this id: the first entry with the id is
+    // unlocked or locked.
+    void LoadAchieveGoogle(const std::string& gameId, bool unlocked);
+
     const std::map<int, stCheckAchieve>& GetEntries() const { return m_entries; }
 
 private:

@@ -22,8 +22,10 @@ public:
     explicit CheckLeaderboard(const ZoDataBase& table);
     virtual ~CheckLeaderboard() = default;
 
-    // Raises the board's best when `value` beats it; nothing for a board not in the table.
+    // A value for board 1 (level score), 2 (level number) or 3 (total stars): when it beats the
+    // board's best in this run it becomes the best and is sent to the game services when they run.
     void SetLeaderboard(int board, int value);
+
     const std::map<int, stLeaderboardScore>& GetBoards() const { return m_boards; }
 
 private:

@@ -1,10 +1,6 @@
 #include "host/StandInHost.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Application.h"
-#include "engine/core/Director.h"
 #include "engine/os/Env.h"
 #include "host/NativeEntries.h"
 
@@ -17,23 +13,9 @@ HostCall MakeCall(HostCall::Kind kind) {
     return c;
 }
 
-int64_t MicrosOf(double seconds) {
-    return seconds > 0 ? static_cast<int64_t>(std::llround(seconds * 1e6)) : 0;
-}
-
 }  // namespace
 
 StandInHost::StandInHost() = default;
-
-StandInHost::~StandInHost() {
-    detach();
-    {
-        std::lock_guard<std::mutex> lock(threadMutex_);
-        stopping_ = true;
-    }
-    threadWake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-}
 
 // ---- Script ----
 
@@ -56,71 +38,7 @@ void StandInHost::neverAnswerCommand3() {
 }
 
 void StandInHost::injectArgInt1(int command, int value) {
-    RunOnHostThread({[command, value] { deliverArgInt1(command, value); }});
-}
-
-// ---- Delivery ----
-
-void StandInHost::attach() {
-    if (hookId_ != 0) return;
-    hookId_ = engine::Director::getInstance()->addFrameHook([this] { deliverNow(); });
-}
-
-void StandInHost::detach() {
-    if (hookId_ == 0) return;
-    engine::Director::getInstance()->removeFrameHook(hookId_);
-    hookId_ = 0;
-}
-
-size_t StandInHost::deliverNow() {
-    std::vector<Answer> due;
-    {
-        const int64_t now = engine::env()->monotonicMicros();
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto split = std::stable_partition(answers_.begin(), answers_.end(),
-                                           [now](const Answer& a) { return a.dueMicros > now; });
-        due.assign(split, answers_.end());
-        answers_.erase(split, answers_.end());
-    }
-    if (due.empty()) return 0;
-    std::sort(due.begin(), due.end(), [](const Answer& a, const Answer& b) {
-        return a.dueMicros != b.dueMicros ? a.dueMicros < b.dueMicros : a.order < b.order;
-    });
-    std::vector<std::function<void()>> jobs;
-    for (const Answer& a : due) jobs.push_back([a] { deliverArgInt1(a.command, a.value); });
-    RunOnHostThread(std::move(jobs));
-    return due.size();
-}
-
-size_t StandInHost::pendingAnswers() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return answers_.size();
-}
-
-void StandInHost::RunOnHostThread(std::vector<std::function<void()>> jobs) {
-    std::unique_lock<std::mutex> lock(threadMutex_);
-    if (stopping_) return;
-    if (!thread_.joinable()) thread_ = std::thread([this] { HostThreadMain(); });
-    for (auto& job : jobs) jobs_.push_back(std::move(job));
-    jobsQueued_ += jobs.size();
-    const uint64_t target = jobsQueued_;
-    threadWake_.notify_all();
-    threadDone_.wait(lock, [&] { return jobsDone_ >= target || stopping_; });
-}
-
-void StandInHost::HostThreadMain() {
-    std::unique_lock<std::mutex> lock(threadMutex_);
-    for (;;) {
-        threadWake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-        if (jobs_.empty() && stopping_) return;
-        std::function<void()> job = std::move(jobs_.front());
-        jobs_.pop_front();
-        lock.unlock();
-        job();
-        lock.lock();
-        ++jobsDone_;
-        threadDone_.notify_all();
-    }
+    thread_.runNow([command, value] { deliverArgInt1(command, value); });
 }
 
 // ---- Lifecycle ----
@@ -187,14 +105,13 @@ void StandInHost::clear() {
 void StandInHost::callArg0(int command) {
     HostCall c = MakeCall(HostCall::Kind::CallArg0);
     c.command = command;
-    const int64_t now = engine::env()->monotonicMicros();
     std::lock_guard<std::mutex> lock(mutex_);
     calls_.push_back(std::move(c));
     if (command != kCommandConsentStatus || answerNever_) return;
-    int64_t due = now + MicrosOf(answerDelay_);
+    double delay = answerDelay_;
     for (int value : answerValues_) {
-        answers_.push_back(Answer{due, nextOrder_++, kCommandConsentStatus, value});
-        due += MicrosOf(answerSpacing_);
+        thread_.post(delay, [value] { deliverArgInt1(kCommandConsentStatus, value); });
+        delay += answerSpacing_;
     }
 }
 

@@ -5,23 +5,21 @@
 // the phone's host does.
 //
 // Answers are scripted: each request is answered after a delay on engine::env()'s monotonic clock
-// (default: 2, "outside the region", at delay 0), answered several times, or never. Due answers
-// are handed to the host thread in phase 0 of each tick while the stand-in is attached to the
-// director (attach), or by deliverNow between ticks; either way the caller waits until the host
-// thread has delivered them, so runs stay repeatable. A delay of 0 means the next tick.
+// (default: 2, "outside the region", at delay 0), answered several times, or never. They are
+// delivered as an engine::CallbackThread delivers: in phase 0 of each tick while the stand-in is
+// attached to the director (attach), or by deliverNow between ticks; either way the caller waits
+// until the host thread has delivered them, so runs stay repeatable. A delay of 0 means the next
+// tick.
 //
 // Thread rules: the HostBridge calls and the record readers may come from any thread; the script,
 // attach, detach, deliverNow and the lifecycle calls are made on the main thread.
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "engine/core/CallbackThread.h"
 #include "host/HostBridge.h"
 
 namespace host {
@@ -53,7 +51,7 @@ public:
 
     StandInHost();
     // Detaches and stops the host thread; answers not yet delivered are dropped.
-    ~StandInHost() override;
+    ~StandInHost() override = default;
     StandInHost(const StandInHost&) = delete;
     StandInHost& operator=(const StandInHost&) = delete;
 
@@ -68,13 +66,13 @@ public:
     void injectArgInt1(int command, int value);
 
     // ---- Delivery ----
-    void attach();
-    void detach();
-    bool isAttached() const { return hookId_ != 0; }
+    void attach() { thread_.attach(); }
+    void detach() { thread_.detach(); }
+    bool isAttached() const { return thread_.isAttached(); }
     // Delivers the answers that are due now; returns how many.
-    size_t deliverNow();
+    size_t deliverNow() { return thread_.deliverNow(); }
     // Answers scheduled and not yet delivered.
-    size_t pendingAnswers() const;
+    size_t pendingAnswers() const { return thread_.pending(); }
 
     // ---- Lifecycle: the application's hooks, between ticks ----
     void enterBackground();
@@ -101,19 +99,9 @@ public:
     void logDebug(const std::string& tag, const std::string& text) override;
 
 private:
-    struct Answer {
-        int64_t dueMicros;
-        uint64_t order;
-        int command;
-        int value;
-    };
-
     void Record(HostCall call);
-    // Runs `jobs` on the host thread and waits for them.
-    void RunOnHostThread(std::vector<std::function<void()>> jobs);
-    void HostThreadMain();
 
-    mutable std::mutex mutex_;  // records, script, answers
+    mutable std::mutex mutex_;  // records and script
     std::vector<HostCall> calls_;
     std::map<int, PendingNotification> pending_;
     std::string locale_ = "en";
@@ -121,19 +109,8 @@ private:
     double answerDelay_ = 0;
     double answerSpacing_ = 0;
     bool answerNever_ = false;
-    std::vector<Answer> answers_;
-    uint64_t nextOrder_ = 0;
 
-    std::mutex threadMutex_;  // the host thread's queue
-    std::condition_variable threadWake_;
-    std::condition_variable threadDone_;
-    std::deque<std::function<void()>> jobs_;
-    uint64_t jobsQueued_ = 0;
-    uint64_t jobsDone_ = 0;
-    bool stopping_ = false;
-    std::thread thread_;
-
-    int hookId_ = 0;
+    engine::CallbackThread thread_{"host"};
 };
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -166,6 +167,37 @@ TEST(DesktopHost, PlaysLevelsFromTheMapAndTheNextRunStartsWhereItLeftOff) {
     EXPECT_EQ(again.front(), maps.back()) << "the unlocked level and the gold read back from disk";
 }
 
+// The gold of a "map: level L unlocked, gold G" line; -1 when it has none.
+int MapGold(const std::string& line) {
+    const size_t at = line.find("gold ");
+    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 5);
+}
+
+TEST(DesktopHost, TheDailyGiftPaysOnceAndTheNextRunFindsItClosedWithItsCountdown) {
+    ptest::TempDir data;
+    const HostRun first = RunHost("--data " + data.path() + " --fast --daily --levels 0 --frames 100000");
+    ASSERT_EQ(first.status, 0) << first.output;
+    const std::vector<std::string> picked = LinesStartingWith(first.output, "daily: picked ");
+    ASSERT_EQ(picked.size(), 1u) << first.output;
+    const int amount = std::atoi(picked[0].c_str() + std::string("daily: picked ").size());
+    EXPECT_GE(amount, 200) << picked[0];
+    EXPECT_LE(amount, 1500) << picked[0];
+    const std::vector<std::string> before = LinesStartingWith(first.output, "map: ");
+    ASSERT_EQ(before.size(), 1u) << first.output;
+
+    const HostRun second = RunHost("--data " + data.path() + " --fast --daily --levels 0 --frames 100000");
+    ASSERT_EQ(second.status, 0) << second.output;
+    const std::vector<std::string> after = LinesStartingWith(second.output, "map: ");
+    ASSERT_EQ(after.size(), 1u) << second.output;
+    EXPECT_EQ(MapGold(after[0]), MapGold(before[0]) + amount) << "the gold on disk grew by the box's amount";
+    EXPECT_TRUE(LinesStartingWith(second.output, "daily: picked").empty()) << second.output;
+    const std::vector<std::string> closed = LinesStartingWith(second.output, "daily: closed ");
+    ASSERT_EQ(closed.size(), 1u) << second.output;
+    // Within a few seconds of the pick: the whole wait, or 11 h 59 min and some seconds, left.
+    EXPECT_TRUE(closed[0] == "daily: closed 12:00.00" || closed[0].rfind("daily: closed 11:59.", 0) == 0)
+        << closed[0];
+}
+
 TEST(DesktopHost, ReportsBadOptionsAndAFrameLimitReached) {
     ptest::TempDir data;
     EXPECT_EQ(RunHost("--consent maybe").status, 1);
@@ -286,6 +318,46 @@ TEST(DesktopHost, TwoHostsOnOneFolderKilledAtRandomMomentsLeaveWholeFiles) {
         (killA < killB ? b : a).Kill();
         ExpectWholeFiles(data.path(), oldSettings, oldStore);
     }
+}
+
+// The gold of the progress file on disk, or -1 when it cannot be read.
+int GoldOnDisk(const std::string& dir) {
+    std::string text = ReadAll(dir + "/data.jenc");
+    if (text.empty()) return -1;
+    scramble::Unscramble(scramble::kSaveSet, reinterpret_cast<const uint8_t*>(text.data()),
+                         reinterpret_cast<uint8_t*>(text.data()), text.size());
+    const json98::Json doc = json98::Json::parse(text);
+    return doc["gold"]["ori"].int_value(-1);
+}
+
+// The number after "gold " in the line.
+int GoldOf(const std::string& line) {
+    const size_t at = line.find("gold ");
+    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 5);
+}
+
+TEST(DesktopHost, PlaysALevelThenWatchesARewardedVideoAndTheGoldOnDiskGrowsOnce) {
+    ptest::TempDir data;
+    const HostRun run =
+        RunHost("--data " + data.path() + " --fast --levels 1 --videos 2 --frames 100000 --verbose");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(LinesStartingWith(run.output, "level 1: ").size(), 1u) << run.output;
+    const std::vector<std::string> maps = LinesStartingWith(run.output, "map: ");
+    const std::vector<std::string> videos = LinesStartingWith(run.output, "video ");
+    ASSERT_EQ(maps.size(), 2u) << run.output;
+    ASSERT_EQ(videos.size(), 2u) << run.output;
+    const int before = GoldOf(maps.back());
+    ASSERT_GE(before, 0) << maps.back();
+    // The map video pays 200 gold; its button is gone until the next visit, so the second tap
+    // plays nothing.
+    EXPECT_EQ(GoldOf(videos[0]), before + 200) << run.output;
+    EXPECT_EQ(GoldOf(videos[1]), before + 200) << run.output;
+    EXPECT_EQ(CountLines(run.output, "sdk: ads show \"rewarded\""), 1) << run.output;
+    EXPECT_EQ(GoldOnDisk(data.path()), before + 200);
+    // Each service call is one line with --verbose.
+    EXPECT_NE(run.output.find("sdk: analytics logEvent \"level_play\" level_name=play_0001\n"),
+              std::string::npos)
+        << run.output;
 }
 
 }  // namespace

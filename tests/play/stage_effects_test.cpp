@@ -11,6 +11,9 @@
 #include "engine/core/RefPtr.h"
 #include "engine/ui/AssetLog.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ParticleSystemQuad.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteFrameCache.h"
 #include "frame/NumAction.h"
 #include "play/BoardEffects.h"
 #include "play/CollectSpr.h"
@@ -66,6 +69,91 @@ protected:
     std::unique_ptr<DataMgr> data;
     std::unique_ptr<ptest::PlayDriver> driver;
 };
+
+// ---- Lightning ---------------------------------------------------------------------------------
+
+class LightningTest : public StageEffectTest {
+protected:
+    void SetUp() override {
+        StageEffectTest::SetUp();
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("px/effect.plist"));
+    }
+    void TearDown() override {
+        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("px/effect.plist");
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName("eff_rainbow_s_1.png");
+        StageEffectTest::TearDown();
+    }
+    // The bolts and strike spots on the effect layer, by frame name.
+    std::vector<engine::Sprite*> Named(const std::string& name) {
+        std::vector<engine::Sprite*> out;
+        for (engine::Sprite* sprite : ChildrenOf<engine::Sprite>(Stage()->effectLayer))
+            if (sprite->getName() == name) out.push_back(sprite);
+        return out;
+    }
+    PT from{1, 1};
+};
+
+TEST_F(LightningTest, ABoltSpansTheTwoCentresWithShortFramesUpTo100PointsAndLongOnesBeyond) {
+    struct Case {
+        PT to;
+        const char* frame;
+        float distance;
+        float rotation;
+    };
+    const Case cases[] = {{{2, 1}, "eff_rainbow_s_1.png", 35.0f, 0.0f},
+                          {{4, 1}, "eff_rainbow_1.png", 105.0f, 0.0f},
+                          {{1, 3}, "eff_rainbow_s_1.png", 70.0f, -90.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame + std::string(" to ") + std::to_string(c.to.x) + "," + std::to_string(c.to.y));
+        PT to = c.to;
+        Stage()->ShowLightening(&from, &to, 1.0f);
+        std::vector<engine::Sprite*> bolts = Named(c.frame);
+        ASSERT_EQ(bolts.size(), 1u);
+        engine::Sprite* bolt = bolts[0];
+        EXPECT_EQ(bolt->getAnchorPoint(), engine::Vec2(0.0f, 0.5f));
+        EXPECT_EQ(bolt->getPosition(), engine::Vec2(35.0f + 17.0f, 35.0f + 17.0f));
+        EXPECT_NEAR(bolt->getRotation(), c.rotation, 0.01f);
+        EXPECT_FLOAT_EQ(bolt->getScaleX(), 0.0f);
+        Frames(7);
+        EXPECT_NEAR(bolt->getScaleX() * bolt->getContentSize().width, c.distance, 0.01f);
+        EXPECT_EQ(Named("eff_rainbow_5.png").size(), 1u);  // the strike spot at the far end
+        Frames(60);
+        EXPECT_TRUE(Named(c.frame).empty());
+        EXPECT_TRUE(Named("eff_rainbow_5.png").empty());
+    }
+}
+
+TEST_F(LightningTest, ABoltWhoseFrameIsMissingOrZeroWideIsLeftOut) {
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    engine::SpriteFrame* real = cache->getSpriteFrameByName("eff_rainbow_s_1.png");
+    ASSERT_NE(real, nullptr);
+    engine::RefPtr<engine::Texture2D> texture(real->getTexture());
+    PT to{2, 1};
+    cache->removeSpriteFrameByName("eff_rainbow_s_1.png");
+    Stage()->ShowLightening(&from, &to, 1.0f);
+    EXPECT_TRUE(Named("eff_rainbow_s_1.png").empty());
+    cache->addSpriteFrame(engine::SpriteFrame::createWithTexture(texture.get(), engine::Rect(0, 96, 0, 16)),
+                          "eff_rainbow_s_1.png");
+    Stage()->ShowLightening(&from, &to, 1.0f);
+    EXPECT_TRUE(Named("eff_rainbow_s_1.png").empty());
+    Frames(10);
+    // The strike spots still show.
+    EXPECT_EQ(Named("eff_rainbow_5.png").size(), 2u);
+}
+
+TEST_F(StageEffectTest, ACornerParticleSitsWhereFourCellsMeet) {
+    PT pt{3, 2};
+    const size_t before = ChildrenOf<engine::ParticleSystemQuad>(Stage()->effectLayer).size();
+    Stage()->ShowEffectDestroy("particle/p_smoke.plist", &pt, 1.5f, 0.5f, true);
+    std::vector<engine::ParticleSystemQuad*> particles =
+        ChildrenOf<engine::ParticleSystemQuad>(Stage()->effectLayer);
+    ASSERT_EQ(particles.size(), before + 1);
+    engine::ParticleSystemQuad* particle = particles.back();
+    EXPECT_EQ(particle->getPosition(), engine::Vec2(3 * 35 + 17 + 17, 2 * 35 + 17 + 17));
+    EXPECT_FLOAT_EQ(particle->getScale(), 1.5f);
+    Frames(31);
+    EXPECT_EQ(ChildrenOf<engine::ParticleSystemQuad>(Stage()->effectLayer).size(), before);
+}
 
 TEST_F(StageEffectTest, ABreakSendsFourFragmentsFromTheCellCentre) {
     PT pt{3, 2};

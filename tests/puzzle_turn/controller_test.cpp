@@ -116,12 +116,14 @@ TEST_F(ControllerTest, AClearedStageHandsPlayToTheNextWithMovesAndScoreCarriedOv
     ASSERT_TRUE(driver->RunUntil([this] { return gm()->turnStateType == GM_CLEAR; }, 600));
     EXPECT_EQ(gm()->GetPlayState(), 4);
     EXPECT_NE(driver->scene()->m_pClearSpinePopup, nullptr);
-    ASSERT_TRUE(driver->RunUntil([this] { return driver->Ended(); }, 150));
+    const int scoreAtClear = gm()->levelScore;
+    ASSERT_TRUE(driver->RunUntil([this] { return driver->Ended(); }, 3000));
     EXPECT_TRUE(gm()->celebrated);
     EXPECT_NE(driver->scene()->m_pResultPopup, nullptr);
     EXPECT_EQ(gm()->turnStateType, GM_NONE);
     EXPECT_EQ(gm()->remainAtClear, 11 - 2);
-    EXPECT_EQ(gm()->levelScore, 200);  // a cleared level earns at least its first star
+    // The nine moves left became specials worth 300 each before they fired.
+    EXPECT_GE(gm()->levelScore, scoreAtClear + 9 * 300);
 }
 
 // Each flying icon holds the stage's wait until it lands: the turn reaches the goal check while

@@ -185,7 +185,10 @@ TEST_F(MatchShapeTest, ASpecialInARunGathersNothingAndGoesWithItsOwnDestroy) {
     const size_t before = stage->effectLayer->getChildrenCount();
     stage->Match();
     // The origin's picture and the two plain run pieces; the line piece keeps its own destroy.
-    EXPECT_EQ(stage->effectLayer->getChildrenCount() - before, 3u);
+    int rings = 0;
+    for (engine::Node* child : stage->effectLayer->getChildren())
+        rings += child->getName() == "play/eff_match.png";
+    EXPECT_EQ(rings, 3);
     Frames(60);
     EXPECT_EQ(At(0, 0)->GetPDType(), PIECE_VERTICAL);
     EXPECT_FALSE(At(1, 0)->IsFilled());

@@ -13,8 +13,9 @@ namespace ptest {
 namespace {
 
 // Moved when the special pieces got their powers and the goals their flying icons, and when the
-// treasure and bottle views began to draw their collect delay from the C generator.
-constexpr uint64_t kStoredSignature = 0x6b067a69ef26a41eULL;
+// treasure and bottle views began to draw their collect delay from the C generator, and when a
+// cleared level began to play its bonus phase.
+constexpr uint64_t kStoredSignature = 0x140c0f4939c44567ULL;
 
 LevelScript ScriptedLevels(int which) {
     if (which == 0) {
@@ -67,6 +68,10 @@ TEST_F(SignatureTest, AScriptedPlayEndsInItsStoredSignatureTwiceInOneProcess) {
         EXPECT_EQ(results[i].frames, results[i + 3].frames);
     }
     EXPECT_TRUE(results[2].cleared);
+    // Level 1 is cleared with moves left: its bonus phase spends them all before the result.
+    EXPECT_TRUE(results[1].cleared);
+    EXPECT_LT(results[1].moves, results[1].totalMove);
+    EXPECT_EQ(results[1].usedMove, results[1].totalMove);
     EXPECT_EQ(results[0].failKind, 2);
     std::printf(
         "level 0: score %d, frames %d; level 1: %s, score %d, moves %d/%d, frames %d; "

@@ -373,6 +373,8 @@ void BoardFixture::Apply(GameStage* stage) const {
                 stage->spawnBottoms.push_back(cell);
         }
     }
+    stage->ReleaseDropLines();
+    stage->SetDropLines();
 }
 
 std::string DumpGrid(GameStage* stage) {

@@ -56,8 +56,8 @@ struct BoardFixture {
 
     // Sets the stage up as the level reader and stage set-up would: per cell the drop direction,
     // portal, panel, shade and start piece (settled), the portal maps, the spawn flags, the colour
-    // bag (drawn with rand(): seed first) and the cells where refill starts. The kind tables must
-    // be filled (a GameManager does it).
+    // bag (drawn with rand(): seed first) and the cells where refill starts with their arrows. The kind
+    // tables must be filled (a GameManager does it).
     void Apply(GameStage* stage) const;
 };
 

@@ -380,7 +380,10 @@ bool DrawPicture(const Style& st, int width, int height, const std::vector<Sheet
         }
     } else if (!frames.empty()) {
         for (const SheetFrame& f : frames) {
-            const Style fs = DefaultStyle(f.name, f.w, f.h);
+            Style fs = DefaultStyle(f.name, f.w, f.h);
+            // A sheet whose own text is none has frames without their names (the map's buttons carry
+            // the level numbers themselves).
+            if (st.text.empty()) fs.text.clear();
             cairo_save(cr);
             cairo_rectangle(cr, f.x, f.y, f.w, f.h);
             cairo_clip(cr);
