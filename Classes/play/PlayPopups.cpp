@@ -7,11 +7,16 @@
 #include "engine/core/ActionEase.h"
 #include "engine/core/ActionInstants.h"
 #include "engine/core/ActionMove.h"
+#include "engine/core/Director.h"
+#include "engine/core/Event.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
 #include "frame/ScaleBtn2.h"
 #include "frame/ScreenGlobals.h"
 #include "frame/ZoScene.h"
 #include "frame/ZoSound.h"
 #include "play/GameScene.h"
+#include "play/SpineActors.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/PuzzleEngine.h"
 #include "puzzle/PuzzleLinks.h"
@@ -25,88 +30,59 @@ engine::CallFunc* Call(std::function<void()> fn) { return engine::CallFunc::crea
 
 // ---- Clear celebrations --------------------------------------------------------------------------
 
+namespace {
+// Every first-finger touch is taken while the overlay shows.
+void SwallowTouches(engine::Node* overlay) {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [overlay](engine::Touch* touch, engine::Event*) {
+        return touch->getID() == 0 && overlay->isVisible();
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  overlay);
+}
+}  // namespace
+
 ClearSpinePopup::ClearSpinePopup(GameScene* owner) : scene(owner) {
     init();
     setAnchorPoint(engine::Vec2(0.0f, 0.5f));
     setPosition(160.0f, puzzle::WindowSize().height / 2.0f - 140.0f);
+    SwallowTouches(this);
 }
 
+// The mascot keeps the time: a second request adds a second mascot, and the first one's timer
+// ends the overlay with both.
 void ClearSpinePopup::OpenClearSpinePopup(bool jumpTwice) {
     secondJump = jumpTwice;
-    runAction(engine::Sequence::create(engine::DelayTime::create(2.0f),
-                                       Call([this] { scene->HideClearSpinePopup(); })));
+    SpineClear* mascot = engine::make<SpineClear>();
+    mascot->setPosition(10.0f, 0.0f);
+    addChild(mascot);
+    if (jumpTwice) {
+        mascot->JumpMotion2();
+    } else {
+        mascot->JumpMotion();
+    }
+    GameScene* owner = scene;
+    mascot->runAction(engine::Sequence::create(engine::DelayTime::create(kJumpTime),
+                                               Call([owner] { owner->HideClearSpinePopup(); })));
 }
 
 ClearWaterSpinePopup::ClearWaterSpinePopup(GameScene* owner) : scene(owner) {
     init();
     setAnchorPoint(engine::Vec2(0.0f, 1.0f));
+    setPosition(0.0f, 0.0f);
+    SwallowTouches(this);
 }
 
 void ClearWaterSpinePopup::OpenClearWaterSpinePopup(std::function<void()> callback) {
-    runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::DelayTime::create(1.5f),
-                                       Call(std::move(callback))));
-}
-
-// ---- Tutorial ------------------------------------------------------------------------------------
-
-Tutorial::Tutorial(GameScene* owner) : scene(owner) {
-    init();
-    const bool smallText = g_pDataMgr && (g_pDataMgr->language == 6 || g_pDataMgr->language == 9);
-    skipButton = ScaleBtn2::create(
-        g_pDataMgr ? g_pDataMgr->GetShortString(26) : "", "popup/btn_buy.png",
-        [this](engine::Ref* sender) { ClickSkip(sender); }, true, smallText ? 10.0f : 16.0f);
-    skipButton->setName("skip");
-    skipButton->setPosition(274.0f, g_fUiCenterY + 67.0f);
-    addChild(skipButton);
-    setVisible(false);
-}
-
-void Tutorial::ClickSkip(engine::Ref* sender) {
-    if (sender && g_pSound) g_pSound->PlayList(SOUND_BUTTON_CLICK);
-    CloseType(1);
-}
-
-// The step's cells decide which swap gets through: the finger cell's with its neighbour in the
-// hand's direction.
-bool Tutorial::OpenTutorial() {
-    GameManager* controller = GameManager::s_pGM;
-    if (ZoScene::s_bChangeScene || !closed || !controller || !controller->tutorialData) return false;
-    closed = false;
-    setVisible(true);
-    const stTutorial& step = controller->tutorialData;
-    targetCell = step.FingerCell();
-    const char* cells = step.CellList();
-    if (!cells || !*cells || step.CellMode() == 0 || targetCell < 0) return true;
-    controller->tutorialHint = step.HandKind();
-    switch (step.HandKind()) {
-        case 1:
-            targetCell += puzzle::kGridSize;
-            break;
-        case 2:
-            targetCell -= puzzle::kGridSize;
-            break;
-        case 3:
-            targetCell += 1;
-            break;
-        case 4:
-            targetCell -= 1;
-            break;
-        default:
-            break;
-    }
-    return true;
-}
-
-void Tutorial::CloseType(int closeType) {
-    if (ZoScene::s_bChangeScene || closed) return;
-    GameManager* controller = GameManager::s_pGM;
-    if (controller)
-        controller->SetCurTutorial(
-            closeType == 2 && controller->tutorialData ? controller->tutorialData.NextId() : 0);
-    closed = true;
-    setVisible(false);
-}
-
-void Tutorial::OnPlayerMove() {
-    if (!closed) CloseType(2);
+    auto* water = engine::make<SpineClearWater>();
+    water->setPosition(10.0f, 0.0f);
+    addChild(water);
+    water->ClearWaterMotion();
+    auto* soda = engine::make<SpineSodaClear>();
+    soda->setPosition(g_WinCenter);
+    addChild(soda);
+    runAction(engine::Sequence::create(engine::DelayTime::create(kWaterTime),
+                                       Call([soda] { soda->SodaClearMotion(); }),
+                                       engine::DelayTime::create(kSodaTime), Call(std::move(callback))));
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "frame/ZoScene.h"
+#include "play/FloatingCloud.h"
 #include "play/GameScene.h"
 #include "play/PlayPopups.h"
 #include "play/SpineActors.h"
@@ -130,6 +131,10 @@ void GameManager::InitUI() {
 
     engine::Node* background = Picture(this, "map/bg_middle.jpg", bottomLeft, 0.0f, c + 23.0f, 0);
     background->setScale(2.0f);
+    // The sky behind the board.
+    auto* clouds = new FloatingCloud();
+    clouds->setPosition(0.0f, c);
+    puzzle::AdoptChild(this, clouds, 0);
     engine::Node* topBar = Picture(this, "play/playbg_top.png", bottomLeft, 0.0f, h - 113.0f - c, kZTopBar);
     Picture(this, "play/playbg_bottom.png", engine::Vec2(0.0f, 1.0f), 0.0f, c + 48.0f, kZTopBar);
     // The mascot window: the mascot shows through the face stencil.

@@ -93,6 +93,8 @@ public:
     void EndMoveGameStage();
     void ExecuteClear();
     void ClearEvent();
+    // The current stage's water clear motion, then `then` (at once without a water view).
+    void AfterWaterClear(const std::function<void()>& then);
     void ExcuteFail();
     // A continue was bought.
     void ContinueGame();

@@ -7,6 +7,7 @@
 #include "engine/core/ActionMove.h"
 #include "engine/core/Handle.h"
 #include "play/GameScene.h"
+#include "play/OceanWater.h"
 #include "puzzle/GameLevel.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameStage.h"
@@ -112,7 +113,8 @@ void GameManager::ClearGameStage() {
     ChangeState(GM_STATE_CLEAR_GAME_STAGE::Instance());
 }
 
-// No water view plays a clear motion: the clear-water overlay follows at once.
+// The water view's clear motion, then the clear-water overlay; a stage without a water view goes
+// straight to the overlay.
 void GameManager::ExecuteClearGameStage() {
     if (!IsBottleGoal() || !scene) {
         StartMoveGameStage();
@@ -120,10 +122,22 @@ void GameManager::ExecuteClearGameStage() {
     }
     engine::Handle<GameManager> self(this);
     GameScene* playScene = scene;
-    playScene->ShowClearWaterSpinePopup([self, playScene] {
-        playScene->HideClearWaterSpinePopup();
-        if (GameManager* controller = self.get()) controller->StartMoveGameStage();
+    AfterWaterClear([self, playScene] {
+        if (!self.get()) return;
+        playScene->ShowClearWaterSpinePopup([self, playScene] {
+            playScene->HideClearWaterSpinePopup();
+            if (GameManager* controller = self.get()) controller->StartMoveGameStage();
+        });
     });
+}
+
+void GameManager::AfterWaterClear(const std::function<void()>& then) {
+    OceanWater* water = curStage ? curStage->water : nullptr;
+    if (water) {
+        water->ShowClearMotion(then);
+    } else {
+        then();
+    }
 }
 
 void GameManager::StartMoveGameStage() {
@@ -159,14 +173,18 @@ void GameManager::ExecuteClear() {
         return;
     }
     GameScene* playScene = scene;
-    playScene->ShowClearWaterSpinePopup([playScene] { playScene->HideClearWaterSpinePopup(); });
     engine::Handle<GameManager> self(this);
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.2f), Call([self] {
-                                           GameManager* controller = self.get();
-                                           if (controller && controller->scene) {
-                                               controller->scene->ShowClearSpinePopup(true);
-                                           }
-                                       })));
+    AfterWaterClear([self, playScene] {
+        GameManager* gm = self.get();
+        if (!gm) return;
+        playScene->ShowClearWaterSpinePopup([playScene] { playScene->HideClearWaterSpinePopup(); });
+        gm->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f), Call([self] {
+                                                   GameManager* controller = self.get();
+                                                   if (controller && controller->scene) {
+                                                       controller->scene->ShowClearSpinePopup(true);
+                                                   }
+                                               })));
+    });
 }
 
 void GameManager::ExcuteFail() {

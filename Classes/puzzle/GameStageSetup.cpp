@@ -4,8 +4,12 @@
 #include <algorithm>
 #include <bitset>
 #include <string>
+#include <vector>
 
 #include "data/DataMgr.h"
+#include "engine/core/ActionComposite.h"
+#include "engine/core/ActionInstants.h"
+#include "play/OceanWater.h"
 #include "puzzle/Board.h"
 #include "puzzle/BoardPanel.h"
 #include "puzzle/GameManager.h"
@@ -20,6 +24,7 @@ namespace {
 constexpr int kP = puzzle::kCellPitch;
 constexpr const char* kCellMask = "panel/default_panel.png";
 constexpr int kTopRow = puzzle::kGridSize - 1;
+constexpr float kWaterRiseGap = 0.25f;
 
 void Place(engine::Node* node, float x, float y) { node->setPosition(x, y); }
 
@@ -84,7 +89,7 @@ void GameStage::EndLoadLevel(int minX, int minY, int maxX, int maxY) {
     if (GameManager::s_pGM) GameManager::s_pGM->EndLoadLevel(this);
 }
 
-void GameStage::OceanWaterUp(int rows, bool) {
+void GameStage::OceanWaterUp(int rows, bool atStart) {
     if (rows < 1) return;
     int before = waterLevel;
     // Rows above the top one are ignored, however many the caller asks for.
@@ -94,10 +99,27 @@ void GameStage::OceanWaterUp(int rows, bool) {
         for (int x = 0; x < puzzle::kGridSize; ++x) cells[x][waterLevel]->dropDir = DROP_UP;
     }
     if (waterLevel == before) return;
+    // The water view behind the board, made on the stage's first rise.
+    if (!water) {
+        water = new OceanWater();
+        water->setPosition(engine::Vec2::ZERO);
+        puzzle::AdoptChild(boardLayer, water, 1);
+    }
+    water->setVisible(true);
     // The covered rows now flow upwards: the refill cells and arrows follow.
     spawnBottoms.clear();
     ReleaseDropLines();
     GetSpawnableBottomBoards();
+    // One rise a row, 0.25 s apart; at set-up only the last is heard.
+    std::vector<engine::FiniteTimeAction*> rises;
+    OceanWater* view = water;
+    for (int r = before; r < waterLevel; ++r) {
+        const bool sound = !atStart || r == waterLevel - 1;
+        const float y = float(puzzle::kCellPitch * r + 70);
+        rises.push_back(engine::CallFunc::create([view, y, sound] { view->WaterUp(y, sound); }));
+        rises.push_back(engine::DelayTime::create(kWaterRiseGap));
+    }
+    water->runAction(engine::Sequence::create(rises));
 }
 
 void GameStage::GetSpawnableBottomBoards() {

@@ -102,7 +102,8 @@ void GameStage::TouchCancelled(engine::Touch* touch) { TouchEnded(touch); }
 bool GameStage::IsTrySwap(int x, int y) {
     GameManager* controller = GameManager::s_pGM;
     if (!controller || !controller->tutorialData) return true;
-    const int finger = controller->tutorialData.FingerCell();
+    // A finger cell off the board restricts nothing.
+    const int finger = Tutorial::FingerCellOf(controller->tutorialData);
     if (finger < 0) return true;
     const int first = CellId(touchCell.x, touchCell.y);
     const int second = CellId(x, y);

@@ -11,8 +11,13 @@
 #include "data/DataMgr.h"
 #include "engine/ui/AssetLog.h"
 #include "engine/ui/SpriteFrameCache.h"
+#include "play/GameScene.h"
+#include "play/OceanWater.h"
+#include "play/PlayPopups.h"
 #include "play/SpineMgr.h"
 #include "puzzle/BoardInvariant.h"
+#include "puzzle/GameManager.h"
+#include "puzzle/GameStage.h"
 #include "puzzle/GameStates.h"
 #include "puzzle_powers/LevelFiles.h"
 #include "support/EngineTest.h"
@@ -72,6 +77,28 @@ TEST_F(SampleViewsTest, EveryLevelPlaysToItsEndWithTheRealViewsAndNoMissingAsset
         EXPECT_EQ(failed.count, 0);
         EXPECT_EQ(engine::AssetLog::size(), 0u) << engine::AssetLog::describe();
     }
+}
+
+// The water level: the water rises behind the board, and its clear shows the water overlay and
+// then the mascot before the result.
+TEST_F(SampleViewsTest, TheWaterLevelIsClearedWithItsCelebration) {
+    constexpr int kWaterLevel = 25;
+    auto driver = powertest::OpenLevelFile(scene(), kWaterLevel);
+    ptest::PlayDriver* d = driver.get();
+    bool waterShown = false, waterOverlay = false, mascotOverWater = false;
+    driver->afterFrame = [&]() {
+        GameManager* gm = d->controller();
+        if (gm && gm->curStage && gm->curStage->water) waterShown |= gm->curStage->water->isVisible();
+        GameScene* play = d->scene();
+        waterOverlay |= play->m_pClearWaterSpinePopup != nullptr;
+        mascotOverWater |= play->m_pClearWaterSpinePopup && play->m_pClearSpinePopup;
+    };
+    ptest::PlayResult result = driver->Play(kFrameCap);
+    ASSERT_TRUE(result.ended);
+    EXPECT_TRUE(waterShown);
+    EXPECT_TRUE(d->controller()->celebrated) << "cleared";
+    EXPECT_TRUE(waterOverlay);
+    EXPECT_TRUE(mascotOverWater) << "the mascot jumps over the water overlay";
 }
 
 }  // namespace

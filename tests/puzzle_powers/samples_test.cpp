@@ -28,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kLevels = 23;
+constexpr int kLevels = 25;
 constexpr int kFrameCap = 60 * 60 * 6;  // six minutes of play
 
 // Stage counts by level, from the packaged files.
@@ -66,7 +66,7 @@ protected:
     powertest::FailedLoadCounter failed;
 };
 
-TEST_F(SampleLevelTest, ThereAreTwentyThreeLevelsOfOneToFourStages) {
+TEST_F(SampleLevelTest, ThereAreTwentyFiveLevelsOfOneToFourStages) {
     std::map<int, int> stages = PackagedStages();
     ASSERT_EQ(stages.size(), static_cast<size_t>(kLevels));
     std::map<int, int> byCount;

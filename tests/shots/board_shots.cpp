@@ -1,8 +1,9 @@
 // tovanis-board-shots DIR: headless pictures of the board views. Two play scenes painted by the
 // software back end: a board holding every piece kind (the coloured kinds in every colour), half a
 // second into the player's first turn, and a board holding every panel kind at every strength,
-// with conveyor belts straight and turned, half a second after it was laid out. Writes DIR/pieces.png and
-// DIR/panels.png and prints their names.
+// with conveyor belts straight and turned, half a second after it was laid out; and the pieces'
+// board with four rows under water, 2.5 s after the rise. Writes DIR/pieces.png, DIR/panels.png and
+// DIR/water.png and prints their names.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -90,12 +91,16 @@ int main(int argc, char** argv) {
     engine::Rasterizer raster;
     engine::addSkeletonPainter(&raster);
     bool ok = true;
-    for (const char* name : {"pieces", "panels"}) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("px/effect.plist");
+    for (const char* name : {"pieces", "panels", "water"}) {
         const bool panels = std::string(name) == "panels";
+        const bool water = std::string(name) == "water";
         ptest::PlayDriver driver(world.scene(), Level(panels ? kPanels : kPieces));
         // The pieces' board is shot at the player's turn; the panels' board as it was laid out,
         // before its first drop fills the holes left to show the panels.
         if (!panels) driver.WaitForTurn(1200);
+        // Four of the nine rows under water: the water goal half full.
+        if (water) driver.stage()->OceanWaterUp(4, false);
         if (panels) {
             GameStage* stage = driver.stage();
             for (int x = 0; x < 9; ++x) {
@@ -107,7 +112,7 @@ int main(int argc, char** argv) {
                 cell->panel->Reset(cell->panel->def, cell->panel->strength, info);
             }
         }
-        for (int i = 0; i < 30; ++i) driver.Frame();
+        for (int i = 0; i < (water ? 150 : 30); ++i) driver.Frame();
         ok = Shoot(raster, dir + "/" + name + ".png") && ok;
         for (const engine::AssetLogEntry& e : engine::AssetLog::entries())
             std::fprintf(stderr, "tovanis-board-shots: %s %s %s\n", engine::assetKindName(e.kind),

@@ -577,6 +577,37 @@ void Rasterizer::PaintLayer(LayerColor* l, const AffineTransform& world) {
     q.local = Rect(0, 0, cs.width, cs.height);
     q.tint = Tint(l->getDisplayedColor(), l->getDisplayedOpacity());
     q.additive = l->getBlendFunc().isAdditive();
+    // A program with a light ("position" and "lightSize", optionally "spinePosition" and
+    // "spineSize", all in pixels from the bottom left) leaves round holes in the layer.
+    struct Hole {
+        Vec2 at;
+        float radius;
+    };
+    std::vector<Hole> holes;
+    if (const ShaderProgram* program = l->getShaderProgram()) {
+        auto hole = [&](const char* position, const char* size) {
+            UniformValue p, r;
+            if (program->getUniform(position, &p) && program->getUniform(size, &r) && r.asFloat() > 0)
+                holes.push_back({p.asVec2(), r.asFloat()});
+        };
+        hole("position", "lightSize");
+        hole("spinePosition", "spineSize");
+    }
+    std::function<bool(float, float)> keep;
+    if (!holes.empty()) {
+        const AffineTransform toPixel = q.localToPixel;
+        const float height = float(frame_.height);
+        keep = [&holes, toPixel, height](float x, float y) {
+            const Vec2 px = toPixel.apply(Vec2(x, y));
+            const float gx = px.x, gy = height - px.y;
+            for (const Hole& h : holes) {
+                const float dx = gx - h.at.x, dy = gy - h.at.y;
+                if (dx * dx + dy * dy < h.radius * h.radius) return false;
+            }
+            return true;
+        };
+        q.keep = &keep;
+    }
     Fill(q);
 }
 

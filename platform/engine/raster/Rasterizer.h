@@ -9,7 +9,8 @@
 // - Sprite: its texture rectangle or frame (flips, tiling under repeat wrapping); Scale9Sprite its
 //   nine slices (grey when in the GRAY state); a missing image or one with no pixels is a magenta
 //   placeholder square carrying the picture's name, never nothing.
-// - LayerColor: its rectangle in its colour.
+// - LayerColor: its rectangle in its colour, less the round lights its program's uniforms name
+//   ("position"/"lightSize", "spinePosition"/"spineSize", pixels from the bottom left).
 // - Label: TrueType text through SDL2_ttf (system fonts and fonts not packaged as files use the
 //   bundled font; see TextInk), with outline and shadow; letters that were hidden, tinted or moved
 //   are painted one by one; character maps cut their cells from the map's picture.
