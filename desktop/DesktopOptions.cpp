@@ -76,7 +76,8 @@ const char* DesktopUsage() {
            "                      sound on; no frame limit unless --frames is given\n"
            "  --shots DIR         headless, fixed 1/60 s frames: a PNG of the frame whenever a new\n"
            "                      screen has come in, and at each frame of --shot-at, into DIR\n"
-           "  --shot-at N,M,...   frame numbers to shoot as well\n";
+           "  --shot-at N,M,...   frame numbers to shoot as well\n"
+           "  --daily             on the map, first open the daily gift and pick a box\n";
 }
 
 bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::string* error) {
@@ -98,6 +99,10 @@ bool ParseDesktopOptions(int argc, char** argv, DesktopOptions* options, std::st
         }
         if (arg == "--window") {
             options->window = true;
+            continue;
+        }
+        if (arg == "--daily") {
+            options->daily = true;
             continue;
         }
         if (i + 1 >= argc) {

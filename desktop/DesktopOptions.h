@@ -21,6 +21,7 @@ struct DesktopOptions {
     std::vector<long> shotFrames;  // extra frames to shoot, besides every scene change
     bool help = false;
     bool verbose = false;  // name missing or damaged packaged files as found; print service calls
+    bool daily = false;    // the player opens the daily gift on the map first
 };
 
 // False with `error` set for an unknown or malformed option.

@@ -9,7 +9,11 @@
 #include "data/DataMgr.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "frame/ScaleBtn2.h"
 #include "frame/ZoScene.h"
+#include "meta/DailyBtn.h"
+#include "meta/DailyGold.h"
+#include "meta/DailyPopup.h"
 #include "meta/MapBtn.h"
 #include "meta/MapScene.h"
 #include "meta/MapView.h"
@@ -167,6 +171,7 @@ void DesktopScript::StepMap(MapScene* map) {
                     g_pDataMgr ? g_pDataMgr->GetGold() : 0);
         std::fflush(stdout);
     }
+    if (StepDaily(map)) return;
     if (m_iPlayed >= m_iLevels) {
         if (!WatchVideos(map)) return;
         if (!m_bQuitting) {
@@ -191,6 +196,41 @@ void DesktopScript::StepMap(MapScene* map) {
         m_iLevel = level;
         ++m_iPlayed;
         return;
+    }
+}
+
+bool DesktopScript::StepDaily(MapScene* map) {
+    if (!m_bDaily || m_iDailyStep == 3 || !g_pDataMgr) return false;
+    DailyPopup* popup = map->m_pDailyPopup;
+    switch (m_iDailyStep) {
+        case 0:
+            if (g_pDataMgr->GetDailyButtonStatus() != DAILY_BUTTON_READY) {
+                const int s = g_pDataMgr->GaetDailyRewardsRemainTime();
+                std::printf("daily: closed %02d:%02d.%02d\n", s / 3600, (s % 3600) / 60, s % 60);
+                std::fflush(stdout);
+                m_iDailyStep = 3;
+                return false;
+            }
+            Tap("daily", map);
+            m_iDailyStep = 1;
+            m_fStill = 0.0;
+            return true;
+        case 1:
+            // Every box has entered about 0.9 s after the popup opened.
+            if (!popup || m_fStill < 1.0) return true;
+            if (popup->m_pGolds[0]) {
+                m_iDailyGold = popup->m_pGolds[0]->m_iGold;
+                TapAt(WorldCentre(popup->m_pGolds[0]->m_pBoxBtn));
+            }
+            m_iDailyStep = 2;
+            return true;
+        default:
+            if (popup) return true;
+            std::printf("daily: picked %d gold\n", m_iDailyGold);
+            std::fflush(stdout);
+            m_iDailyStep = 3;
+            m_fStill = 0.0;
+            return true;
     }
 }
 

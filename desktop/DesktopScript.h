@@ -8,7 +8,9 @@
 // coins have landed), then taps the map's exit button and then the quit popup's quit. While a
 // full-screen ad holds the screen (input off) it waits. Each screen is acted on once it has stood
 // still for a moment. Input goes through the engine's event dispatcher, as touches do on the
-// phone. Each level's outcome is printed as one line.
+// phone. Each level's outcome is printed as one line. With `daily`, the player first opens the
+// daily gift on the map and picks a box ("daily: picked N gold"), or reports the gift closed with
+// its countdown ("daily: closed HH:MM.SS").
 #include <string>
 
 namespace engine {
@@ -21,7 +23,8 @@ class ZoScene;
 
 class DesktopScript {
 public:
-    explicit DesktopScript(int levels = 1, int videos = 0) : m_iLevels(levels), m_iVideos(videos) {}
+    explicit DesktopScript(int levels = 1, int videos = 0, bool daily = false)
+        : m_iLevels(levels), m_iVideos(videos), m_bDaily(daily) {}
 
     // After each frame, with its dt.
     void Step(double dt);
@@ -35,6 +38,8 @@ private:
     void StepPlay(GameScene* play);
     // Drags the map so that the current level's button comes into view; true when it is already.
     bool ScrollToCurrentLevel(MapScene* map);
+    // The daily gift; true while it still has the map's attention.
+    bool StepDaily(MapScene* map);
 
     // Taps the video button, then waits for the coins; true once the videos are done.
     bool WatchVideos(MapScene* map);
@@ -50,6 +55,9 @@ private:
     bool m_bQuitting = false;
     bool m_bTapped = false;
     bool m_bReported = false;
+    bool m_bDaily;
+    int m_iDailyStep = 0;
+    int m_iDailyGold = 0;  // 0 not yet looked at, 1 popup asked for, 2 box tapped, 3 done
 };
 
 // "intro", "consent", "title", "map", "play" or "scene <type>".

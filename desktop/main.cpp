@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
         // A person in the window plays as long as they like; the scripted player has a limit.
         const long frameLimit = window && !options.frameLimitGiven ? 0 : options.frameLimit;
 
-        DesktopScript player(options.levels, options.videos);
+        DesktopScript player(options.levels, options.videos, options.daily);
         const engine::Scene* shown = nullptr;
         bool quitting = false;
         bool sceneShotDue = false;

@@ -13,7 +13,8 @@ constexpr float kQuitSaveWaitSeconds = 5.0f;
 constexpr float kAdCloseSeconds = 120.0f;
 // A sign-in screen that never answers counts as signed out after this long.
 constexpr float kSignInSeconds = 30.0f;
-// A cloud save or read that never answers fails after this long.
+// A cloud save or read that never answers fails after this long; the settings popup's cloud flow
+// (sign-in and read, or save) gives up after it as well, and ignores the late answer.
 constexpr float kCloudSeconds = 30.0f;
 
 }  // namespace timecaps

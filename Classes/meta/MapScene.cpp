@@ -14,6 +14,7 @@
 #include "frame/AnimatePacker.h"
 #include "frame/ScreenGlobals.h"
 #include "frame/Singleton.h"
+#include "frame/TimeCaps.h"
 #include "frame/ZoSound.h"
 #include "meta/DailyBtn.h"
 #include "meta/MapPopups.h"
@@ -34,6 +35,7 @@ const engine::Vec2 kCoinTargetOffset(9.0f, 8.0f);
 constexpr int kMessageSaved = 2;
 constexpr int kMessageSaveFailed = 3;
 constexpr int kMessageLoadFailed = 5;
+constexpr const char* kCloudWaitKey = "cloud_wait";
 
 // Reward kinds of a rewarded video.
 constexpr int kRewardMapVideo = 1;
@@ -365,12 +367,42 @@ void MapScene::HideHelp() {
 void MapScene::ShowCloudLoadPopup() {
     if (s_bChangeScene) return;
     if (m_pOptionPopup) m_pOptionPopup->setVisible(false);
-    if (!m_pCloudPopup) {
-        m_pCloudPopup = new CloudPopup(this);
-        addChild(m_pCloudPopup, kZPopup);
-        m_pCloudPopup->release();
-    }
+    // Built anew with the levels of this read.
+    if (m_pCloudPopup) removeChild(m_pCloudPopup, true);
+    m_pCloudPopup = new CloudPopup(this);
+    addChild(m_pCloudPopup, kZPopup);
+    m_pCloudPopup->release();
     m_pCloudPopup->OpenCloudPopup();
+}
+
+void MapScene::RequestCloudSave() {
+    ShowLoadingImg();
+    StartCloudWait(true);
+    if (Services()) Services()->createSaveCloud();
+}
+
+void MapScene::StartCloudWait(bool save) {
+    m_eCloudWait = CLOUD_WAITING;
+    m_bCloudWaitSave = save;
+    scheduleOnce([this](float) { GiveUpCloudWait(); }, timecaps::kCloudSeconds, kCloudWaitKey);
+}
+
+void MapScene::GiveUpCloudWait() {
+    if (m_eCloudWait != CLOUD_WAITING) return;
+    m_eCloudWait = CLOUD_GAVE_UP;
+    if (m_pOptionPopup) {
+        m_pOptionPopup->m_bBusy = false;
+        m_pOptionPopup->m_iSignRequest = 0;
+    }
+    HideLoadingImg();
+    ShowMessagePopup(m_bCloudWaitSave ? kMessageSaveFailed : kMessageLoadFailed, 0, 0);
+}
+
+bool MapScene::TakeCloudAnswer() {
+    const bool late = m_eCloudWait == CLOUD_GAVE_UP;
+    unschedule(kCloudWaitKey);
+    m_eCloudWait = CLOUD_IDLE;
+    return !late;
 }
 
 void MapScene::HideCloudLoadPopup() {
@@ -416,7 +448,11 @@ engine::Vec2 MapScene::GetBgGoldPos() {
 void MapScene::GoogleSign(bool signedIn) {
     if (m_pGamecenterPopup) m_pGamecenterPopup->GoogleSign(signedIn);
     if (m_pOptionPopup) m_pOptionPopup->GoogleSign(signedIn);
-    if (!signedIn) HideLoadingImg();
+    if (!signedIn) {
+        // A failed sign-in ends the cloud request that waited for it.
+        if (m_eCloudWait == CLOUD_WAITING) TakeCloudAnswer();
+        HideLoadingImg();
+    }
 }
 
 void MapScene::UpdateLastSaveTime(int64_t) {}
@@ -436,6 +472,7 @@ void MapScene::PostToMain(void (*step)(MapScene*)) {
 
 void MapScene::SaveCloud() {
     PostToMain([](MapScene* s) {
+        if (!s->TakeCloudAnswer()) return;
         s->ShowMessagePopup(kMessageSaved, 0, 0);
         s->HideLoadingImg();
     });
@@ -443,6 +480,7 @@ void MapScene::SaveCloud() {
 
 void MapScene::SaveCloudFail() {
     PostToMain([](MapScene* s) {
+        if (!s->TakeCloudAnswer()) return;
         s->ShowMessagePopup(kMessageSaveFailed, 0, 0);
         s->ClearSettingsBusy();
         s->HideLoadingImg();
@@ -451,6 +489,7 @@ void MapScene::SaveCloudFail() {
 
 void MapScene::LoadCloud() {
     PostToMain([](MapScene* s) {
+        if (!s->TakeCloudAnswer()) return;
         s->ShowCloudLoadPopup();
         s->ClearSettingsBusy();
         s->HideLoadingImg();
@@ -460,12 +499,14 @@ void MapScene::LoadCloud() {
 void MapScene::LoadCloudFail(bool showMessage) {
     if (showMessage) {
         PostToMain([](MapScene* s) {
+            if (!s->TakeCloudAnswer()) return;
             s->ShowMessagePopup(kMessageLoadFailed, 0, 0);
             s->ClearSettingsBusy();
             s->HideLoadingImg();
         });
     } else {
         PostToMain([](MapScene* s) {
+            if (!s->TakeCloudAnswer()) return;
             s->ClearSettingsBusy();
             s->HideLoadingImg();
         });

@@ -76,6 +76,13 @@ public:
     void HideHelp();
     void ShowCloudLoadPopup();
     void HideCloudLoadPopup();
+    // The confirmed cloud save: the loading image, then the progress goes to the cloud.
+    void RequestCloudSave();
+    // A cloud sign-in, read (save false) or save (true) has been asked for: without an answer
+    // within the time cap the loading image goes, the settings popup is free again, message 5
+    // (read) or 3 (save) shows, and the late answer is then ignored.
+    void StartCloudWait(bool save);
+    bool IsCloudWaiting() const { return m_eCloudWait == CLOUD_WAITING; }
 
     MapView* m_pMapView = nullptr;  // children, or null before the screen is built
     OptionPopup* m_pOptionPopup = nullptr;
@@ -92,6 +99,13 @@ private:
     // Popup background away, map back, black backdrop off, banner stopped or hidden.
     void CoverOff();
     void ClearSettingsBusy();
+    // An answer to a cloud request arrived: false when its wait had already given up.
+    bool TakeCloudAnswer();
+    void GiveUpCloudWait();
+
+    enum eCLOUD_WAIT { CLOUD_IDLE, CLOUD_WAITING, CLOUD_GAVE_UP };
+    eCLOUD_WAIT m_eCloudWait = CLOUD_IDLE;
+    bool m_bCloudWaitSave = false;
 
     engine::Handle<MapScene> m_hSelf;  // made on the main thread at construction
 };

@@ -77,7 +77,9 @@ protected:
     }
 
     // Starts the game, saves every file once and lets the saves land, all on a thread of its own
-    // that plays the main thread; false when the start did not end within a few seconds.
+    // that plays the main thread; false when the start did not end within half a minute. The
+    // bounds are wide: a start waiting on a FIFO waits for ever, while a busy machine or a
+    // sanitizer build only makes the start and the synced saves slower.
     bool StartAndSaveEverything() {
         std::promise<void> started;
         std::future<void> startedFuture = started.get_future();
@@ -92,7 +94,7 @@ protected:
             dm->SaveNewUserTimeFile();
             dm->SaveSettingFile();
             dm->SaveUserDefalutAgree(true);
-            for (int round = 0; round < 1000 && !dm->IsSaveAllDone(); ++round) {
+            for (int round = 0; round < 20000 && !dm->IsSaveAllDone(); ++round) {
                 engine::TaskPool::getInstance()->runAll();
                 posix_->sleepMicros(1000);
                 engine::drainMainQueue();
@@ -101,7 +103,7 @@ protected:
             dm.reset();
             finished_ = true;
         });
-        const bool inTime = startedFuture.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        const bool inTime = startedFuture.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
         // Give every blocked reader a writer that at once goes away, so the thread can end.
         for (int i = 0; !inTime && !finished_ && i < 200; ++i) {
             for (const char* name : kSaveFiles) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -164,6 +165,37 @@ TEST(DesktopHost, PlaysLevelsFromTheMapAndTheNextRunStartsWhereItLeftOff) {
     const std::vector<std::string> again = LinesStartingWith(second.output, "map: ");
     ASSERT_EQ(again.size(), 1u) << second.output;
     EXPECT_EQ(again.front(), maps.back()) << "the unlocked level and the gold read back from disk";
+}
+
+// The gold of a "map: level L unlocked, gold G" line; -1 when it has none.
+int MapGold(const std::string& line) {
+    const size_t at = line.find("gold ");
+    return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 5);
+}
+
+TEST(DesktopHost, TheDailyGiftPaysOnceAndTheNextRunFindsItClosedWithItsCountdown) {
+    ptest::TempDir data;
+    const HostRun first = RunHost("--data " + data.path() + " --fast --daily --levels 0 --frames 100000");
+    ASSERT_EQ(first.status, 0) << first.output;
+    const std::vector<std::string> picked = LinesStartingWith(first.output, "daily: picked ");
+    ASSERT_EQ(picked.size(), 1u) << first.output;
+    const int amount = std::atoi(picked[0].c_str() + std::string("daily: picked ").size());
+    EXPECT_GE(amount, 200) << picked[0];
+    EXPECT_LE(amount, 1500) << picked[0];
+    const std::vector<std::string> before = LinesStartingWith(first.output, "map: ");
+    ASSERT_EQ(before.size(), 1u) << first.output;
+
+    const HostRun second = RunHost("--data " + data.path() + " --fast --daily --levels 0 --frames 100000");
+    ASSERT_EQ(second.status, 0) << second.output;
+    const std::vector<std::string> after = LinesStartingWith(second.output, "map: ");
+    ASSERT_EQ(after.size(), 1u) << second.output;
+    EXPECT_EQ(MapGold(after[0]), MapGold(before[0]) + amount) << "the gold on disk grew by the box's amount";
+    EXPECT_TRUE(LinesStartingWith(second.output, "daily: picked").empty()) << second.output;
+    const std::vector<std::string> closed = LinesStartingWith(second.output, "daily: closed ");
+    ASSERT_EQ(closed.size(), 1u) << second.output;
+    // Within a few seconds of the pick: the whole wait, or 11 h 59 min and some seconds, left.
+    EXPECT_TRUE(closed[0] == "daily: closed 12:00.00" || closed[0].rfind("daily: closed 11:59.", 0) == 0)
+        << closed[0];
 }
 
 TEST(DesktopHost, ReportsBadOptionsAndAFrameLimitReached) {

@@ -119,8 +119,11 @@ TEST(DesktopWindowHost, ClosingTheWindowQuitsThroughTheGameWithTheSavesOnDisk) {
         // can attribute; the host's own leaks are checked by the headless runs.
         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + host +
         " --window --data " + data.path() + " > " + log +
+        // The title is waited for up to two minutes (a busy machine or a sanitizer build slows
+        // the painted frames), and no longer than the host lives.
         " 2>&1 & pid=$!; n=0; until grep -q 'scene: title' " + log +
-        " || [ $n -ge 600 ]; do sleep 0.05; n=$((n+1)); done; kill -TERM $pid; wait $pid; echo \"status $?\"";
+        " || ! kill -0 $pid 2>/dev/null || [ $n -ge 2400 ]; do sleep 0.05; n=$((n+1)); done; kill -TERM "
+        "$pid; wait $pid; echo \"status $?\"";
     FILE* pipe = popen(script.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string status;

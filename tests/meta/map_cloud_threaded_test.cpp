@@ -19,7 +19,7 @@ TEST_F(MapTest, ACloudResultFromAServicesThreadShowsOnTheNextMainThreadStep) {
     step.tick();
     ASSERT_NE(map->m_pMessagePopup, nullptr);
     EXPECT_TRUE(map->m_pMessagePopup->isVisible());
-    EXPECT_EQ(map->m_pMessagePopup->m_iKind, 5) << "load failed";
+    EXPECT_EQ(map->m_pMessagePopup->m_iType, 5) << "load failed";
 }
 
 }  // namespace

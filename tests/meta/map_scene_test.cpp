@@ -188,14 +188,14 @@ TEST_F(MapSceneTest, ACloudResultActsOnTheNextMainThreadStepWhileTheMapIsCurrent
     step.tick();
     ASSERT_NE(map->m_pMessagePopup, nullptr);
     EXPECT_TRUE(map->m_pMessagePopup->isVisible());
-    EXPECT_EQ(map->m_pMessagePopup->m_iKind, 2);
+    EXPECT_EQ(map->m_pMessagePopup->m_iType, 2);
 
     map->ClickOption(nullptr);
     map->m_pOptionPopup->m_bBusy = true;
     map->LoadCloudFail(false);
     step.tick();
     EXPECT_FALSE(map->m_pOptionPopup->m_bBusy);
-    EXPECT_EQ(map->m_pMessagePopup->m_iKind, 2) << "no message when not asked";
+    EXPECT_EQ(map->m_pMessagePopup->m_iType, 2) << "no message when not asked";
 }
 
 TEST_F(MapSceneTest, ACloudResultForAMapThatIsNoLongerCurrentDoesNothing) {

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     int madePictures = 0, madeSounds = 0;
     std::set<std::string> listed;
     for (const art::ManifestEntry& e : art::ParseManifest(manifestText)) {
-        listed.insert(e.path);
+        // Two lines for one picture give the engine and the drawing two different sizes.
+        if (!listed.insert(e.path).second) return Fail("manifest.txt lists " + e.path + " twice");
         const art::AssetType type = art::TypeOf(e.path);
         if (type == art::AssetType::OTHER) continue;
         const fs::path out = dst / e.path;
