@@ -87,6 +87,8 @@ public:
 
     ~DataWorld() {
         Stop();
+        // A writer holds the wrapping Envs, which go before the MemEnv waits for its threads.
+        WaitForWriters();
         engine::TaskPool::getInstance()->setMode(engine::TaskPool::Mode::Threaded);
         engine::clearMainQueue();
         host::setBridge(nullptr);

@@ -155,6 +155,26 @@ TEST(ErrorEnvGate, DefaultGateHoldsAppendsAndReportsThePath) {
     EXPECT_EQ(*mem.getFile("/w/held"), "late");
 }
 
+// A detached save writer may still be installing its file when the test that started it ends.
+TEST(MemEnvThreaded, DestructionWaitsForADetachedThreadStillUsingIt) {
+    auto mem = std::make_unique<ptest::MemEnv>();
+    ptest::MemEnv* env = mem.get();
+    std::promise<void> started;
+    std::atomic<bool> wrote{false};
+    ASSERT_TRUE(mem->startThread(
+        [env, &started, &wrote] {
+            started.set_value();
+            env->sleepMicros(20000);
+            env->putFile("/w/late.tmp", "data");
+            env->renameFile("/w/late.tmp", "/w/late");
+            wrote = true;
+        },
+        true));
+    started.get_future().wait();
+    mem.reset();
+    EXPECT_TRUE(wrote.load());
+}
+
 TEST(MemEnvThreaded, ManyThreadsWriteReadAndRename) {
     ptest::MemEnv mem;
     constexpr int kThreads = 8;

@@ -52,7 +52,13 @@ MemEnv::MemEnv(std::string assetRoot, std::string writableDir)
     dirs_.insert(writableDir_);
 }
 
-MemEnv::~MemEnv() { joinThreads(); }
+MemEnv::~MemEnv() {
+    {
+        std::unique_lock<std::mutex> lock(threadsMutex_);
+        threadsDone_.wait(lock, [this] { return runningThreads_ == 0; });
+    }
+    joinThreads();
+}
 
 void MemEnv::overlayAssets(const std::string& realFolder) {
     std::string abs = realFolder;
@@ -177,7 +183,22 @@ Status MemEnv::syncDir(const std::string&) { return Status::OK(); }
 void MemEnv::sleepMicros(int64_t micros) { posix_->sleepMicros(micros); }
 
 bool MemEnv::startThread(std::function<void()> body, bool detached) {
-    return posix_->startThread(std::move(body), detached);
+    if (!body) return false;
+    {
+        std::lock_guard<std::mutex> lock(threadsMutex_);
+        ++runningThreads_;
+    }
+    auto counted = [this, body = std::move(body)]() mutable {
+        body();
+        body = nullptr;  // what it holds goes before the Env may
+        // Notified under the lock, so the destructor cannot free the lock before it is let go.
+        std::lock_guard<std::mutex> lock(threadsMutex_);
+        if (--runningThreads_ == 0) threadsDone_.notify_all();
+    };
+    if (posix_->startThread(std::move(counted), detached)) return true;
+    std::lock_guard<std::mutex> lock(threadsMutex_);
+    if (--runningThreads_ == 0) threadsDone_.notify_all();
+    return false;
 }
 
 void MemEnv::joinThreads() { posix_->joinThreads(); }

@@ -9,7 +9,11 @@
 //   (errors()), threads are real, and the key-value store is a MemKeyValueStore owned here.
 //
 // Thread-safe, like every Env, except the key-value store (main thread only). Files handed out
-// must not outlive the MemEnv.
+// must not outlive the MemEnv. Its destruction waits for every thread started through it,
+// detached ones too: the game's save writers are detached and hold the Env they were given, so a
+// test ending while one still writes must not free that Env under it.
+#include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -78,6 +82,9 @@ private:
     const std::string assetRoot_;
     const std::string writableDir_;
     std::unique_ptr<engine::Env> posix_;  // overlay reads and threads
+    std::mutex threadsMutex_;
+    std::condition_variable threadsDone_;
+    int runningThreads_ = 0;  // guarded by threadsMutex_: bodies started here and not yet returned
     mutable std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<std::string>> files_;
     std::set<std::string> dirs_;

@@ -66,6 +66,9 @@ GameManager::StageLoader MakeScriptLoader(const LevelScript& level) {
 PlayDriver::PlayDriver(engine::Node* host, const LevelScript& level) {
     // Diagonal refills alternate their first side: every play starts on the same side.
     Board::s_bRryRightFirst = true;
+    // A scene change an earlier test left in flight (a failed load heads for the map) would make
+    // the play scene refuse its reset and keep the controller it made with no level.
+    ZoScene::s_bChangeScene = false;
     scene_ = new GameScene();
     scene_->init();
     scene_->stageLoader = MakeScriptLoader(level);
